@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "util/result.h"
+
+namespace korvel::startup {
+
+// Whether `text` is well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
+bool is_valid_utf8(std::string_view text);
+
+// A variable of the process environment as text: absent when unset or not valid UTF-8.
+std::optional<std::string> env_text(const char* name);
+
+// Sets (replacing) a variable of the process environment.
+Result<void> set_env(const char* name, std::string_view value);
+
+// Applies `.env` text: KEY=VALUE lines, "#" comment lines and blank lines. The value is
+// everything after the first "=", taken literally (no quotes, escapes or comments), so a
+// password holding "#" or quotes reads back as written. A variable already set wins, also
+// when empty. Stops at the first malformed line; the lines before it stay applied.
+Result<void> apply_env_text(std::string_view text);
+
+// Reads one file and applies it as above.
+Result<void> load_env_file(const std::filesystem::path& file);
+
+// Looks at `.env` in `start` and each parent up to the root and loads the first regular
+// file found; folders are passed over; a candidate that cannot be examined ends the search.
+Result<void> load_env_upward(const std::filesystem::path& start);
+
+}  // namespace korvel::startup

@@ -1,0 +1,208 @@
+#include "startup/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "startup/data_folder.h"
+#include "startup/env_file.h"
+
+namespace korvel::startup {
+
+namespace fs = std::filesystem;
+
+const std::string_view kEnvTemplate =
+    "# MySQL Database Configuration\n"
+    "MYSQL_HOST=127.0.0.1\n"
+    "MYSQL_PORT=3306\n"
+    "MYSQL_USER=\n"
+    "MYSQL_PASSWORD=\n"
+    "MYSQL_DATABASE=korvel\n"
+    "\n"
+    "# Application Configuration\n"
+    "APP_NAME=Tessaro App\n"
+    "APP_VERSION=0.1.0\n"
+    "LOG_LEVEL=INFO\n"
+    "DEV_MODE=true\n";
+
+namespace {
+
+constexpr std::array<const char*, 5> kKeys = {kMysqlHost, kMysqlPort, kMysqlUser, kMysqlPassword, kMysqlDatabase};
+
+std::string or_default(const char* name, std::string_view fallback) {
+  auto value = env_text(name);
+  return value ? *value : std::string(fallback);
+}
+
+// Reads the whole file if it is there and valid UTF-8; otherwise the caller uses the template.
+std::optional<std::string> read_text_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  std::string text = content.str();
+  if (!is_valid_utf8(text)) return std::nullopt;
+  return text;
+}
+
+// Writes the whole file, created or truncated, readable by its owner only: it holds a password.
+Result<void> write_private_file(const fs::path& file, std::string_view text) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return fail(std::strerror(errno));
+  // An existing file keeps its old mode through O_CREAT; tighten it.
+  if (::fchmod(fd, 0600) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    return fail(std::strerror(saved));
+  }
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      ::close(fd);
+      return fail(std::strerror(saved));
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) return fail(std::strerror(errno));
+  return {};
+}
+
+}  // namespace
+
+std::uint16_t port_from_text(const std::optional<std::string>& text) {
+  if (!text) return kDefaultPort;
+  std::string_view digits = *text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  if (digits.empty()) return kDefaultPort;
+  unsigned long value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return kDefaultPort;
+    value = value * 10 + static_cast<unsigned long>(c - '0');
+    if (value > 65535) return kDefaultPort;
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+db::ConnectOptions mysql_opts_from_env() {
+  db::ConnectOptions options;
+  options.host = or_default(kMysqlHost, kDefaultHost);
+  options.port = port_from_text(env_text(kMysqlPort));
+  options.user = env_text(kMysqlUser);
+  options.password = env_text(kMysqlPassword);
+  options.database = env_text(kMysqlDatabase);
+  return options;
+}
+
+EnvSettings read_env_settings() {
+  EnvSettings settings;
+  std::error_code error;
+  settings.has_env_file = fs::exists(fs::symlink_status(data_folder_env_path(), error));
+  settings.host = or_default(kMysqlHost, kDefaultHost);
+  settings.port = port_from_text(env_text(kMysqlPort));
+  settings.user = or_default(kMysqlUser, "");
+  settings.password = or_default(kMysqlPassword, "");
+  settings.database = or_default(kMysqlDatabase, kDefaultDatabase);
+  return settings;
+}
+
+std::string rewrite_env_text(std::string_view base, const std::string (&values)[5]) {
+  std::vector<std::string> lines;
+  while (!base.empty()) {
+    const auto end = base.find('\n');
+    std::string_view line = base.substr(0, end);
+    if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    base = end == std::string_view::npos ? std::string_view{} : base.substr(end + 1);
+  }
+
+  std::array<bool, kKeys.size()> found{};
+  for (std::string& line : lines) {
+    for (std::size_t k = 0; k < kKeys.size(); ++k) {
+      const std::string prefix = std::string(kKeys[k]) + "=";
+      if (line.starts_with(prefix)) {
+        line = prefix + values[k];
+        found[k] = true;
+        break;
+      }
+    }
+  }
+  for (std::size_t k = 0; k < kKeys.size(); ++k) {
+    if (!found[k]) lines.push_back(std::string(kKeys[k]) + "=" + values[k]);
+  }
+
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += lines[i];
+  }
+  return text;
+}
+
+Result<void> save_env_config(std::string_view host, std::uint16_t port, std::string_view user,
+                             std::string_view password, std::string_view database) {
+  const std::string values[5] = {std::string(host), std::to_string(port), std::string(user), std::string(password),
+                                 std::string(database)};
+  // A line break would add or split settings when the file is read back; the environment cannot hold a NUL.
+  for (std::size_t k = 0; k < kKeys.size(); ++k) {
+    if (values[k].find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+      return fail(std::string("Invalid value for ") + kKeys[k] + ": line breaks and NUL characters are not allowed");
+    }
+  }
+
+  const fs::path folder = data_folder_path();
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return fail("Failed to create config dir: " + error.message());
+
+  const fs::path file = folder / ".env";
+  std::string base(kEnvTemplate);
+  if (fs::exists(fs::symlink_status(file, error))) {
+    if (auto text = read_text_file(file)) base = std::move(*text);
+  }
+
+  if (auto written = write_private_file(file, rewrite_env_text(base, values)); !written) {
+    return fail("Failed to write .env: " + written.error());
+  }
+  (void)load_env_file(file);
+  for (std::size_t k = 0; k < kKeys.size(); ++k) (void)set_env(kKeys[k], values[k]);
+  return {};
+}
+
+std::string percent_encode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+                       byte == '-' || byte == '.' || byte == '_' || byte == '~';
+    if (plain) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    }
+  }
+  return out;
+}
+
+std::string get_mysql_connection_string() {
+  const EnvSettings settings = read_env_settings();
+  std::string credentials = percent_encode(settings.user);
+  if (!settings.password.empty()) credentials += ":" + percent_encode(settings.password);
+  return "mysql://" + credentials + "@" + settings.host + ":" + std::to_string(settings.port) + "/" + settings.database;
+}
+
+}  // namespace korvel::startup
