@@ -1,0 +1,65 @@
+#pragma once
+
+// Internal to the database layer: one open Connector/C connection and its
+// statement cache.
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <mysql.h>
+
+#include "db/connect_options.h"
+#include "db/statement.h"
+#include "util/result.h"
+
+namespace korvel::db {
+
+class Connection {
+ public:
+  // Connects with the options (charset utf8mb4, every other option at the client's default).
+  static Result<Connection> connect(const ConnectOptions& opts);
+
+  Connection(Connection&& other) noexcept;
+  Connection& operator=(Connection&& other) noexcept;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  // Releases the cached statements and sends the quit command.
+  ~Connection();
+
+  // The prepared statement for this text: from the cache, or prepared now on the server.
+  Result<Statement*> prepare(std::string_view sql);
+  // Forgets a cached statement after a failure that may have left it unusable.
+  void discard(Statement* statement);
+
+  // A plain text statement whose result is discarded.
+  Result<void> run_text(std::string_view sql);
+
+  MYSQL* handle() { return mysql_; }
+
+ private:
+  explicit Connection(MYSQL* mysql) : mysql_(mysql) {}
+  void release();
+
+  // Prepared statements by SQL text, most recently used first.
+  static constexpr std::size_t kCacheCapacity = 256;
+  struct Entry {
+    std::string sql;
+    std::unique_ptr<Statement> statement;
+  };
+  MYSQL* mysql_ = nullptr;
+  std::list<Entry> lru_;
+  std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
+};
+
+// The client's error text for the last failure on a connection or statement:
+// the kind of failure, then its description; server errors as
+// "ERROR {number} ({sqlstate}): {message}".
+std::string client_error(unsigned int number, std::string_view sqlstate, std::string_view message);
+std::string connection_error(MYSQL* mysql);
+
+}  // namespace korvel::db

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "db/connect_options.h"
+#include "db/row.h"
+#include "db/row_mapping.h"
+#include "db/value.h"
+#include "util/guarded.h"
+#include "util/result.h"
+
+namespace korvel::db {
+
+inline constexpr std::string_view kNotOpenText = "Database is not open. Please open it first.";
+
+class Connection;
+class Transaction;
+
+// One row of a generic query: every column's value as JSON, in column order.
+using JsonRow = std::vector<nlohmann::json>;
+
+// Called once per result row; answers an error to stop the read.
+using RowSink = std::function<Result<void>(const Row&)>;
+
+// The connection holder: a label, the options it connects with, and at most
+// one open connection behind a lock of its own. Destroying it disconnects.
+class Database {
+ public:
+  explicit Database(ConnectOptions opts);
+  ~Database();
+  Database(Database&&) noexcept;
+  Database& operator=(Database&&) noexcept;
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Host, "/", database name ("[::1]/korvel", "localhost/").
+  const std::string& label() const { return label_; }
+  const ConnectOptions& options() const { return opts_; }
+
+  // Connects unless already connected; the error is the client's connect text.
+  Result<void> open();
+  // Ends the connection if there is one; never fails otherwise.
+  Result<void> close();
+  Result<bool> is_open();
+
+  // Runs one prepared statement and maps every row of its first result set.
+  template <class Mapping>
+  auto query(std::string_view sql, Params params, Mapping&& map)
+      -> Result<std::vector<typename std::invoke_result_t<Mapping&, const Row&>::value_type>> {
+    using T = typename std::invoke_result_t<Mapping&, const Row&>::value_type;
+    std::vector<T> out;
+    auto status = for_each_row(sql, std::move(params), [&](const Row& row) -> Result<void> {
+      auto value = map(row);
+      if (!value) return fail(std::move(value.error()));
+      out.push_back(std::move(*value));
+      return {};
+    });
+    if (!status) return fail(std::move(status.error()));
+    return out;
+  }
+
+  // The row-by-row form behind query(): `sink` sees each row of the first result set.
+  Result<void> for_each_row(std::string_view sql, Params params, const RowSink& sink);
+
+  // Runs one statement and answers its affected-row count (changed rows).
+  Result<std::uint64_t> execute(std::string_view sql, Params params = {});
+
+  // The names of a statement's result columns, without running it.
+  Result<std::vector<std::string>> column_names(std::string_view sql);
+  // Runs a statement and answers every row as JSON values.
+  Result<std::vector<JsonRow>> query_values(std::string_view sql, Params params);
+
+  // Begins a transaction on the connection; it rolls back unless committed.
+  // DDL commits by itself, so keep CREATE/ALTER out of a scope.
+  Result<Transaction> begin();
+
+ private:
+  friend class Transaction;
+  using ConnSlot = Guarded<std::optional<Connection>>;
+
+  std::string label_;
+  ConnectOptions opts_;
+  std::unique_ptr<ConnSlot> conn_;
+};
+
+// A transaction scope: commit() makes its writes stand; leaving the scope
+// without commit rolls them back.
+class Transaction {
+ public:
+  Transaction(Transaction&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  Transaction& operator=(Transaction&&) = delete;
+  ~Transaction();
+
+  Result<void> commit();
+
+ private:
+  friend class Database;
+  explicit Transaction(Database& db) : db_(&db) {}
+  Database* db_;
+};
+
+// The application's one shared database, empty until db_open or db_create.
+using DbState = Guarded<std::optional<Database>>;
+
+// The label form: a host name unchanged, an IPv6 address in brackets.
+std::string make_label(const ConnectOptions& opts);
+
+}  // namespace korvel::db
