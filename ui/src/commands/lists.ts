@@ -1,0 +1,17 @@
+// The paged list commands that the shell's own figures read; their screens come with their subsystems.
+import { invoke } from './invoke';
+import { pageQuery, type SortOrder } from './args';
+import type { PaginatedResponse } from './types';
+
+export function pagedList<T>(cmd: string, defaultSortBy: string, defaultSortOrder: SortOrder = 'desc') {
+  return (page?: number, perPage?: number, search?: string, sortBy?: string, sortOrder?: string) =>
+    invoke<PaginatedResponse<T>>(cmd, pageQuery(defaultSortBy, defaultSortOrder, page, perPage, search, sortBy, sortOrder));
+}
+
+export type Row = Record<string, unknown>;
+
+export const getProducts = pagedList<Row>('get_products', 'created_at');
+export const getSuppliers = pagedList<Row>('get_suppliers', 'created_at');
+export const getPurchases = pagedList<Row>('get_purchases', 'date');
+export const getSales = pagedList<Row>('get_sales', 'date');
+export const getDeductions = pagedList<Row>('get_deductions', 'year');

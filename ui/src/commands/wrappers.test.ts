@@ -1,0 +1,68 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { invoke } from './invoke';
+import { updateCompanySettings, createDailyBackup } from './company';
+import { dbExecute } from './sql';
+import { saveEnvConfig } from './database';
+import { getSales } from './lists';
+
+type Call = { cmd: string; args: Record<string, unknown> };
+
+function fakeBridge(answer: (call: Call) => unknown) {
+  const calls: Call[] = [];
+  vi.stubGlobal('window', {
+    webkit: {
+      messageHandlers: {
+        invoke: {
+          postMessage: async (call: Call) => {
+            calls.push(call);
+            return answer(call);
+          },
+        },
+      },
+    },
+  });
+  return calls;
+}
+
+afterEach(() => vi.unstubAllGlobals());
+
+describe('invoke', () => {
+  it('resolves with the answer and rejects with the bare error text', async () => {
+    fakeBridge((call) => (call.cmd === 'good' ? { ok: { a: 1 } } : { err: 'No database is currently open' }));
+    await expect(invoke('good')).resolves.toEqual({ a: 1 });
+    await expect(invoke('bad')).rejects.toBe('No database is currently open');
+  });
+
+  it('rejects with text when there is no bridge', async () => {
+    vi.stubGlobal('window', {});
+    await expect(invoke('x')).rejects.toBeTypeOf('string');
+  });
+});
+
+describe('wrappers', () => {
+  it('send the keys and empty-value rules of each command', async () => {
+    const calls = fakeBridge(() => ({ ok: null }));
+    await updateCompanySettings({ name: '', logo: '', phone: 'p', address: undefined, font: null, auto_backup_dir: '' });
+    await updateCompanySettings({ name: 'n' });
+    await createDailyBackup();
+    await createDailyBackup('');
+    await dbExecute('DELETE FROM t');
+    await getSales();
+    await expect(saveEnvConfig({ host: 'h', port: 1, user: '', password: '', database: 'd' })).resolves.toBeUndefined();
+    expect(calls).toEqual([
+      {
+        cmd: 'update_company_settings',
+        args: { name: '', logo: null, phone: 'p', address: null, font: null, autoBackupDir: '' },
+      },
+      {
+        cmd: 'update_company_settings',
+        args: { name: 'n', logo: null, phone: null, address: null, font: null, autoBackupDir: null },
+      },
+      { cmd: 'create_daily_backup', args: { customDir: null } },
+      { cmd: 'create_daily_backup', args: { customDir: '' } },
+      { cmd: 'db_execute', args: { sql: 'DELETE FROM t', params: [] } },
+      { cmd: 'get_sales', args: { page: 1, perPage: 10, search: null, sortBy: 'date', sortOrder: 'desc' } },
+      { cmd: 'save_env_config', args: { host: 'h', port: 1, user: '', password: '', database: 'd' } },
+    ]);
+  });
+});

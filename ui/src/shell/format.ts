@@ -1,0 +1,14 @@
+// Number texts shown everywhere: Latin digits, "," between thousands, "." before decimals.
+const numberFormat = new Intl.NumberFormat('en-US');
+
+export function formatNumber(value: number): string {
+  return numberFormat.format(value);
+}
+
+/** One decimal with "K" or "M" for figures shown in a small space. */
+export function formatCompactNumber(value: number): string {
+  // value / 100_000 equals value / 1_000_000 * 10 but keeps halves such as 999,950 exact.
+  if (value >= 1_000_000) return `${formatNumber(Math.round(value / 100_000) / 10)}M`;
+  if (value >= 1_000) return `${formatNumber(Math.round(value / 100) / 10)}K`;
+  return formatNumber(Math.round(value));
+}

@@ -1,0 +1,31 @@
+// The arithmetic of the pagination bar.
+
+export function pageCount(total: number, perPage: number): number {
+  return perPage > 0 ? Math.ceil(total / perPage) : 0;
+}
+
+/** The numbered buttons: at most five, centred on the page where there is room. */
+export function pageNumbers(page: number, pages: number): number[] {
+  const count = Math.min(5, pages);
+  const first = Math.max(1, Math.min(page - 2, pages - 4));
+  return Array.from({ length: count }, (_, i) => first + i);
+}
+
+export type ViewMode = 'table' | 'thumbnail';
+
+/** The list/cards choice of a screen, kept under its own local-storage key. */
+export function readViewMode(key: string): ViewMode {
+  try {
+    return localStorage.getItem(key) === 'thumbnail' ? 'thumbnail' : 'table';
+  } catch {
+    return 'table';
+  }
+}
+
+export function writeViewMode(key: string, mode: ViewMode): void {
+  try {
+    localStorage.setItem(key, mode);
+  } catch {
+    // The mode still holds for this visit.
+  }
+}
