@@ -1,0 +1,108 @@
+#include "startup/migrations.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <tuple>
+
+#include "db/database.h"
+#include "startup/schema_sql.h"
+
+namespace korvel::startup {
+
+namespace {
+
+// Runs each statement in turn, whatever became of the ones before it.
+template <std::size_t N>
+void run_ignoring_failures(db::Database& db, const std::array<std::string_view, N>& statements) {
+  for (auto sql : statements) (void)db.execute(sql);
+}
+
+// The server reports a column that is already there as error 1060.
+bool is_duplicate_column(std::string_view error) {
+  return error.find("Duplicate column") != std::string_view::npos || error.find("1060") != std::string_view::npos;
+}
+
+// The base currency, else the first currency there is, else 1.
+Result<std::int64_t> fallback_currency(db::Database& db) {
+  KORVEL_TRY_PREFIX(auto base,
+                    db.query("SELECT id FROM currencies WHERE base = 1 LIMIT 1", {}, db::single<std::int64_t>()),
+                    "Failed to get base currency: ");
+  if (!base.empty()) return base.front();
+  auto any = db.query("SELECT id FROM currencies LIMIT 1", {}, db::single<std::int64_t>());
+  if (any && !any->empty()) return any->front();
+  return 1;
+}
+
+}  // namespace
+
+void add_sales_discount_columns(db::Database& db) {
+  static constexpr std::array<std::string_view, 8> kStatements{
+      "ALTER TABLE sales ADD COLUMN order_discount_type TEXT",
+      "ALTER TABLE sales ADD COLUMN order_discount_value DOUBLE NOT NULL DEFAULT 0",
+      "ALTER TABLE sales ADD COLUMN order_discount_amount DOUBLE NOT NULL DEFAULT 0",
+      "ALTER TABLE sales ADD COLUMN discount_code_id BIGINT",
+      "ALTER TABLE sale_items ADD COLUMN discount_type TEXT",
+      "ALTER TABLE sale_items ADD COLUMN discount_value DOUBLE NOT NULL DEFAULT 0",
+      "ALTER TABLE sale_service_items ADD COLUMN discount_type TEXT",
+      "ALTER TABLE sale_service_items ADD COLUMN discount_value DOUBLE NOT NULL DEFAULT 0",
+  };
+  run_ignoring_failures(db, kStatements);
+}
+
+void add_users_profile_picture(db::Database& db) {
+  static constexpr std::array<std::string_view, 2> kStatements{
+      "ALTER TABLE users ADD COLUMN profile_picture MEDIUMTEXT",
+      "ALTER TABLE users MODIFY COLUMN profile_picture MEDIUMTEXT",
+  };
+  run_ignoring_failures(db, kStatements);
+}
+
+Result<void> add_company_settings_columns(db::Database& db) {
+  static constexpr std::array<std::string_view, 2> kStatements{
+      "ALTER TABLE company_settings ADD COLUMN auto_backup_dir TEXT NULL",
+      "ALTER TABLE company_settings MODIFY COLUMN logo MEDIUMTEXT",
+  };
+  for (auto sql : kStatements) {
+    auto done = db.execute(sql);
+    if (!done && !is_duplicate_column(done.error())) return fail(std::move(done.error()));
+  }
+  return {};
+}
+
+Result<void> create_sale_discount_codes(db::Database& db) {
+  auto done = db.execute(find_table("sale_discount_codes")->create_sql);
+  if (!done) return fail("Failed to create sale_discount_codes table: " + done.error());
+  return {};
+}
+
+Result<std::int64_t> migrate_account_balances_and_sales(db::Database& db) {
+  KORVEL_TRY(auto currency, fallback_currency(db));
+  KORVEL_TRY_PREFIX(auto accounts,
+                    db.query("SELECT id, currency_id, current_balance FROM accounts", {},
+                             db::tuple_of<std::int64_t, std::optional<std::int64_t>, double>()),
+                    "Failed to fetch accounts: ");
+
+  // One scope over the writes: a failure half-way leaves no balance or sale changed.
+  KORVEL_TRY(auto scope, db.begin());
+  std::int64_t migrated = 0;
+  for (const auto& [account_id, account_currency, balance] : accounts) {
+    if (balance == 0.0) continue;
+    auto written = db.execute(
+        "INSERT INTO account_currency_balances (account_id, currency_id, balance, updated_at) "
+        "VALUES (?, ?, ?, CURRENT_TIMESTAMP) "
+        "ON DUPLICATE KEY UPDATE balance = VALUES(balance), updated_at = CURRENT_TIMESTAMP",
+        db::params(account_id, account_currency.value_or(currency), balance));
+    if (!written) return fail("Failed to update account currency balance: " + written.error());
+    ++migrated;
+  }
+  auto sales = db.execute(
+      "UPDATE sales SET currency_id = ?, exchange_rate = 1, base_amount = total_amount WHERE currency_id IS NULL",
+      db::params(currency));
+  if (!sales) return fail("Failed to migrate sales: " + sales.error());
+  if (auto committed = scope.commit(); !committed) return fail("Failed to migrate sales: " + committed.error());
+  return migrated;
+}
+
+}  // namespace korvel::startup

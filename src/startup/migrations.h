@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "util/result.h"
+
+namespace korvel::db {
+class Database;
+}
+
+namespace korvel::startup {
+
+// The bodies of the column and data migrations, on an open database. The
+// commands in table_init.h lock the shared state and run these.
+
+// Adds the discount columns of sales, sale items and sale service items; every
+// failure (a column already there, a missing table) is passed over.
+void add_sales_discount_columns(db::Database& db);
+
+// Adds `users.profile_picture` and makes it MEDIUMTEXT; failures are passed over.
+void add_users_profile_picture(db::Database& db);
+
+// Adds `company_settings.auto_backup_dir` and makes `logo` MEDIUMTEXT. A column
+// that already exists is passed over; any other failure is answered as its text.
+Result<void> add_company_settings_columns(db::Database& db);
+
+// Creates `sale_discount_codes` when it is missing.
+Result<void> create_sale_discount_codes(db::Database& db);
+
+// Copies every non-zero account balance into `account_currency_balances` and
+// gives sales without a currency the base one; answers how many balances it wrote.
+Result<std::int64_t> migrate_account_balances_and_sales(db::Database& db);
+
+}  // namespace korvel::startup
