@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "db/database.h"
+#include "util/result.h"
+
+namespace korvel::startup {
+
+inline constexpr std::string_view kNoDatabaseText = "No database is currently open";
+
+// Runs `body` with the open database while holding the shared state's lock for the whole
+// run: "Lock error: ..." when an earlier holder failed inside, "No database is currently
+// open" when the state is empty; neither runs a statement.
+template <class F>
+auto with_open_database(db::DbState& state, F&& body) -> std::invoke_result_t<F&, db::Database&> {
+  auto guard = state.lock();
+  if (!guard) return fail(std::move(guard.error()));
+  auto& slot = **guard;
+  if (!slot) return fail(std::string(kNoDatabaseText));
+  return body(*slot);
+}
+
+}  // namespace korvel::startup
