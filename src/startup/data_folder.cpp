@@ -1,5 +1,11 @@
 #include "startup/data_folder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "startup/env_file.h"
@@ -30,5 +36,26 @@ Result<fs::path> ensure_data_folder() {
 }
 
 fs::path data_folder_env_path() { return data_folder_path() / ".env"; }
+
+Result<void> write_private_file(const fs::path& file, std::string_view text) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return fail(std::strerror(errno));
+  const auto failed = [fd] {
+    const int saved = errno;
+    ::close(fd);
+    return fail(std::strerror(saved));
+  };
+  // O_CREAT leaves an existing file's mode as it was.
+  if (::fchmod(fd, 0600) != 0) return failed();
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failed();
+    written += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) return fail(std::strerror(errno));
+  return {};
+}
 
 }  // namespace korvel::startup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "util/result.h"
 
@@ -16,5 +17,9 @@ Result<std::filesystem::path> ensure_data_folder();
 
 // `.env` inside the data folder.
 std::filesystem::path data_folder_env_path();
+
+// Writes the whole file, created or truncated, readable and writable by its owner only
+// (mode 0600, also when it existed before): the files of the data folder hold passwords.
+Result<void> write_private_file(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace korvel::startup

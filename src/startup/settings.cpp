@@ -54,31 +54,6 @@ std::optional<std::string> read_text_file(const fs::path& file) {
   return text;
 }
 
-// Writes the whole file, created or truncated, readable by its owner only: it holds a password.
-Result<void> write_private_file(const fs::path& file, std::string_view text) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return fail(std::strerror(errno));
-  // An existing file keeps its old mode through O_CREAT; tighten it.
-  if (::fchmod(fd, 0600) != 0) {
-    const int saved = errno;
-    ::close(fd);
-    return fail(std::strerror(saved));
-  }
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int saved = errno;
-      ::close(fd);
-      return fail(std::strerror(saved));
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) return fail(std::strerror(errno));
-  return {};
-}
-
 }  // namespace
 
 std::uint16_t port_from_text(const std::optional<std::string>& text) {
@@ -105,8 +80,8 @@ db::ConnectOptions mysql_opts_from_env() {
   return options;
 }
 
-EnvSettings read_env_settings() {
-  EnvSettings settings;
+records::EnvConfig get_env_config() {
+  records::EnvConfig settings;
   std::error_code error;
   settings.has_env_file = fs::exists(fs::symlink_status(data_folder_env_path(), error));
   settings.host = or_default(kMysqlHost, kDefaultHost);
@@ -199,7 +174,7 @@ std::string percent_encode(std::string_view text) {
 }
 
 std::string get_mysql_connection_string() {
-  const EnvSettings settings = read_env_settings();
+  const records::EnvConfig settings = get_env_config();
   std::string credentials = percent_encode(settings.user);
   if (!settings.password.empty()) credentials += ":" + percent_encode(settings.password);
   return "mysql://" + credentials + "@" + settings.host + ":" + std::to_string(settings.port) + "/" + settings.database;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "db/connect_options.h"
+#include "records/env_config.h"
 #include "util/result.h"
 
 namespace korvel::startup {
@@ -31,16 +32,9 @@ std::uint16_t port_from_text(const std::optional<std::string>& text);
 // database stay absent when their variable is unset (an empty value is kept as empty).
 db::ConnectOptions mysql_opts_from_env();
 
-// The settings as the connection form sees them, defaults filled in.
-struct EnvSettings {
-  bool has_env_file = false;  // anything at `.env` in the data folder
-  std::string host;
-  std::uint16_t port = kDefaultPort;
-  std::string user;
-  std::string password;
-  std::string database;
-};
-EnvSettings read_env_settings();
+// The settings as the connection form sees them, defaults filled in; `has_env_file` says
+// whether anything is at `.env` in the data folder.
+records::EnvConfig get_env_config();
 
 // Rewrites the data folder's `.env` in place with the five values (mode 0600), then sets
 // them in the environment. Refuses a value holding CR, LF or NUL before writing anything.
