@@ -14,13 +14,13 @@ export function valueUnlessMissing<T>(value: T | null | undefined): T | null {
 
 export type SortOrder = 'asc' | 'desc';
 
-export interface PageQuery {
+export type PageQuery = {
   page: number;
   perPage: number;
   search: string | null;
   sortBy: string | null;
   sortOrder: string | null;
-}
+};
 
 /** The argument object of every paged list command, with the list's own default sort column. */
 export function pageQuery(

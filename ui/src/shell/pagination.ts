@@ -29,3 +29,9 @@ export function writeViewMode(key: string, mode: ViewMode): void {
     // The mode still holds for this visit.
   }
 }
+
+/** The order a click on a sortable header asks for: the sorted column flips, another starts ascending. */
+export function nextSortOrder(key: string, sortBy: string | undefined, sortOrder: string | undefined): 'asc' | 'desc' {
+  if (key !== sortBy) return 'asc';
+  return sortOrder === 'asc' ? 'desc' : 'asc';
+}

@@ -1,0 +1,107 @@
+import type { ReactNode } from 'react';
+import { AnimatePresence, motion } from 'framer-motion';
+import { ChevronDown, ChevronUp } from 'lucide-react';
+import Pagination, { type PaginationProps } from './Pagination';
+import Spinner from './Spinner';
+import { nextSortOrder } from '../pagination';
+
+export interface DataTableColumn<T> {
+  key: string;
+  label: string;
+  sortable?: boolean;
+  className?: string;
+  render?: (row: T) => ReactNode;
+}
+
+export interface DataTableProps<T extends { id: number | string }> extends PaginationProps {
+  data: T[];
+  columns: DataTableColumn<T>[];
+  onSort?: (key: string, order: 'asc' | 'desc') => void;
+  sortBy?: string;
+  sortOrder?: 'asc' | 'desc';
+  loading?: boolean;
+  actions?: (row: T) => ReactNode;
+}
+
+export default function DataTable<T extends { id: number | string }>({
+  data,
+  columns,
+  onSort,
+  sortBy,
+  sortOrder,
+  loading = false,
+  actions,
+  ...pagination
+}: DataTableProps<T>) {
+  const span = columns.length + (actions ? 1 : 0);
+  const cell = (value: unknown): ReactNode => (value === undefined || value === null ? '' : (value as ReactNode));
+
+  return (
+    <div className="space-y-4">
+      <div className="overflow-x-auto rounded-3xl border border-gray-200 bg-white/50 shadow-xl backdrop-blur-xl dark:border-gray-700 dark:bg-gray-800/50">
+        <table className="w-full text-right">
+          <thead className="border-b border-gray-200 dark:border-gray-700">
+            <tr>
+              {columns.map((column) => (
+                <th
+                  key={column.key}
+                  onClick={column.sortable && onSort ? () => onSort(column.key, nextSortOrder(column.key, sortBy, sortOrder)) : undefined}
+                  className={`px-6 py-4 text-sm font-semibold text-gray-600 dark:text-gray-300 ${
+                    column.sortable ? 'cursor-pointer hover:bg-gray-100/60 dark:hover:bg-gray-700/60' : ''
+                  } ${column.className ?? ''}`}
+                >
+                  <span className="inline-flex items-center gap-1">
+                    {column.label}
+                    {column.sortable && column.key === sortBy &&
+                      (sortOrder === 'asc' ? (
+                        <ChevronUp size={16} className="text-purple-600" />
+                      ) : (
+                        <ChevronDown size={16} className="text-purple-600" />
+                      ))}
+                  </span>
+                </th>
+              ))}
+              {actions && <th className="px-6 py-4 text-sm font-semibold text-gray-600 dark:text-gray-300">عملیات</th>}
+            </tr>
+          </thead>
+          <tbody>
+            {loading ? (
+              <tr>
+                <td colSpan={span} className="py-20">
+                  <Spinner />
+                </td>
+              </tr>
+            ) : data.length === 0 ? (
+              <tr>
+                <td colSpan={span} className="py-20 text-center text-gray-500 dark:text-gray-400">
+                  هیچ دادهای یافت نشد
+                </td>
+              </tr>
+            ) : (
+              <AnimatePresence>
+                {data.map((row, n) => (
+                  <motion.tr
+                    key={row.id}
+                    initial={{ opacity: 0, y: 10 }}
+                    animate={{ opacity: 1, y: 0 }}
+                    exit={{ opacity: 0, scale: 0.95 }}
+                    transition={{ delay: n * 0.05 }}
+                    className="border-b border-gray-100 text-gray-800 last:border-0 hover:bg-purple-50/50 dark:border-gray-700/50 dark:text-gray-200 dark:hover:bg-purple-900/20"
+                  >
+                    {columns.map((column) => (
+                      <td key={column.key} className="px-6 py-4 text-sm">
+                        {column.render ? column.render(row) : cell((row as Record<string, unknown>)[column.key])}
+                      </td>
+                    ))}
+                    {actions && <td className="px-6 py-4 text-sm">{actions(row)}</td>}
+                  </motion.tr>
+                ))}
+              </AnimatePresence>
+            )}
+          </tbody>
+        </table>
+      </div>
+      <Pagination {...pagination} />
+    </div>
+  );
+}

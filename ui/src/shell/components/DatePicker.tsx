@@ -1,0 +1,161 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { createPortal } from 'react-dom';
+import { Calendar, ChevronLeft, ChevronRight } from 'lucide-react';
+import { useAnchoredLayer } from './useAnchoredLayer';
+import {
+  gregorianToPersian,
+  monthGrid,
+  nextMonth,
+  parseTypedDate,
+  persianMonthNames,
+  persianToGregorian,
+  persianWeekdayLetters,
+  previousMonth,
+  todayJalaali,
+} from '../dates';
+
+export interface DatePickerProps {
+  value?: string;
+  onChange: (stored: string) => void;
+  placeholder?: string;
+  className?: string;
+  required?: boolean;
+  disabled?: boolean;
+}
+
+export default function DatePicker({
+  value,
+  onChange,
+  placeholder = 'انتخاب تاریخ (مثال: 1403/01/15)',
+  className = '',
+  required = false,
+  disabled = false,
+}: DatePickerProps) {
+  const [text, setText] = useState('');
+  const [open, setOpen] = useState(false);
+  const [shown, setShown] = useState(() => {
+    const today = todayJalaali();
+    return { year: today.jy, month: today.jm };
+  });
+  const box = useRef<HTMLDivElement>(null);
+  const layer = useRef<HTMLDivElement>(null);
+  const close = useCallback(() => setOpen(false), []);
+  const position = useAnchoredLayer(open, box, layer, close);
+
+  useEffect(() => {
+    setText(value ? gregorianToPersian(value) : '');
+  }, [value]);
+
+  const type = (typed: string) => {
+    setText(typed);
+    if (!parseTypedDate(typed)) return;
+    const stored = persianToGregorian(typed);
+    if (stored) onChange(stored);
+  };
+
+  const choose = (jy: number, jm: number, jd: number) => {
+    const typed = `${jy}/${jm}/${jd}`;
+    setText(typed);
+    const stored = persianToGregorian(typed);
+    if (stored) onChange(stored);
+    setOpen(false);
+  };
+
+  const fieldDate = parseTypedDate(text);
+  const today = todayJalaali();
+  const step = ([year, month]: [number, number]) => setShown({ year, month });
+
+  return (
+    <div ref={box} className={`relative ${className}`}>
+      <input
+        type="text"
+        dir="rtl"
+        value={text}
+        placeholder={placeholder}
+        required={required}
+        disabled={disabled}
+        onChange={(e) => type(e.target.value)}
+        onFocus={() => !disabled && setOpen(true)}
+        className="w-full rounded-xl border-2 border-gray-200 bg-white py-3 pl-4 pr-12 focus:border-purple-500 focus:outline-none disabled:cursor-not-allowed disabled:opacity-50 dark:border-gray-600 dark:bg-gray-700 dark:text-white dark:focus:border-purple-400"
+      />
+      <button
+        type="button"
+        disabled={disabled}
+        onClick={() => !disabled && setOpen((o) => !o)}
+        className="absolute left-3 top-1/2 -translate-y-1/2 text-gray-400 hover:text-purple-500 disabled:cursor-not-allowed"
+      >
+        <Calendar size={20} />
+      </button>
+      {open &&
+        position &&
+        createPortal(
+          <div
+            ref={layer}
+            style={{ position: 'fixed', top: position.top, left: position.left, zIndex: 9999 }}
+            className="min-w-[300px] rounded-xl border-2 border-gray-200 bg-white p-4 shadow-2xl dark:border-gray-700 dark:bg-gray-800"
+          >
+            <div className="mb-4 flex items-center justify-between">
+              <button
+                type="button"
+                onClick={() => step(previousMonth(shown.year, shown.month))}
+                className="rounded-lg p-1 text-gray-600 hover:bg-gray-100 dark:text-gray-300 dark:hover:bg-gray-700"
+              >
+                <ChevronLeft size={20} />
+              </button>
+              <span className="text-lg font-bold text-gray-800 dark:text-white">
+                {persianMonthNames[shown.month - 1]} {shown.year}
+              </span>
+              <button
+                type="button"
+                onClick={() => step(nextMonth(shown.year, shown.month))}
+                className="rounded-lg p-1 text-gray-600 hover:bg-gray-100 dark:text-gray-300 dark:hover:bg-gray-700"
+              >
+                <ChevronRight size={20} />
+              </button>
+            </div>
+            <div className="grid grid-cols-7 gap-1">
+              {persianWeekdayLetters.map((letter) => (
+                <div key={letter} className="text-center text-sm font-semibold text-gray-500 dark:text-gray-400">
+                  {letter}
+                </div>
+              ))}
+            </div>
+            <div className="mt-1 grid grid-cols-7 gap-1">
+              {monthGrid(shown.year, shown.month).map((day, i) => {
+                if (day === null) return <div key={`empty-${i}`} />;
+                const isField =
+                  fieldDate !== null && fieldDate[0] === shown.year && fieldDate[1] === shown.month && fieldDate[2] === day;
+                const isToday = today.jy === shown.year && today.jm === shown.month && today.jd === day;
+                return (
+                  <button
+                    type="button"
+                    key={day}
+                    onClick={() => choose(shown.year, shown.month, day)}
+                    className={`rounded-lg p-2 text-sm ${
+                      isField
+                        ? 'bg-purple-500 font-bold text-white'
+                        : isToday
+                          ? 'bg-purple-100 font-semibold text-purple-700 dark:bg-purple-900 dark:text-purple-300'
+                          : 'text-gray-700 hover:bg-gray-100 dark:text-gray-200 dark:hover:bg-gray-700'
+                    }`}
+                  >
+                    {day}
+                  </button>
+                );
+              })}
+            </div>
+            <div className="mt-4 border-t border-gray-200 pt-4 dark:border-gray-700">
+              <button
+                type="button"
+                onClick={() => choose(today.jy, today.jm, today.jd)}
+                className="w-full rounded-lg bg-purple-500 py-2 font-semibold text-white hover:bg-purple-600"
+              >
+                امروز
+              </button>
+            </div>
+          </div>,
+          document.body,
+        )}
+    </div>
+  );
+}
