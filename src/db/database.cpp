@@ -1,8 +1,57 @@
 #include "db/database.h"
 
 #include "db/connection.h"
+#include "db/json_values.h"
 
 namespace korvel::db {
+
+namespace {
+
+// The words the generic access puts in front of the client's text at each step;
+// the typed operations add none.
+struct Prefixes {
+  std::string_view prepare;
+  std::string_view execute;
+  std::string_view row;
+};
+constexpr Prefixes kBare{"", "", ""};
+constexpr Prefixes kGeneric{"SQL prepare error: ", "SQL query error: ", "Row error: "};
+
+std::unexpected<std::string> with(std::string_view prefix, std::string text) {
+  return fail(std::string(prefix) + std::move(text));
+}
+
+// Prepares (through the cache), executes and reads the first result set into
+// `sink`; whatever the outcome, drains the statement before answering.
+Result<void> run_rows(Connection& conn, std::string_view sql, const Params& params, const RowSink* sink,
+                      const Prefixes& prefixes) {
+  auto prepared = conn.prepare(sql);
+  if (!prepared) return with(prefixes.prepare, std::move(prepared.error()));
+  Statement& st = **prepared;
+  if (auto done = st.execute(params); !done) {
+    st.drain();
+    return with(prefixes.execute, std::move(done.error()));
+  }
+  Result<void> status;
+  if (sink != nullptr && st.has_result()) {
+    while (true) {
+      auto more = st.fetch();
+      if (!more) {
+        status = with(prefixes.row, std::move(more.error()));
+        break;
+      }
+      if (!*more) break;
+      status = (*sink)(Row(st.row()));
+      if (!status) break;
+    }
+  }
+  st.drain();
+  return status;
+}
+
+std::unexpected<std::string> not_open() { return fail(std::string(kNotOpenText)); }
+
+}  // namespace
 
 std::string make_label(const ConnectOptions& opts) {
   std::string host = opts.host;
@@ -16,20 +65,86 @@ Database::~Database() = default;
 Database::Database(Database&&) noexcept = default;
 Database& Database::operator=(Database&&) noexcept = default;
 
-Result<void> Database::open() { return fail("not built yet"); }
-Result<void> Database::close() { return {}; }
-Result<bool> Database::is_open() { return false; }
-Result<void> Database::for_each_row(std::string_view, Params, const RowSink&) {
-  return fail(std::string(kNotOpenText));
+Result<void> Database::open() {
+  KORVEL_TRY(auto conn, conn_->lock());
+  if (conn->has_value()) return {};
+  KORVEL_TRY(Connection connection, Connection::connect(opts_));
+  conn->emplace(std::move(connection));
+  return {};
 }
-Result<std::uint64_t> Database::execute(std::string_view, Params) { return fail(std::string(kNotOpenText)); }
-Result<std::vector<std::string>> Database::column_names(std::string_view) { return fail(std::string(kNotOpenText)); }
-Result<std::vector<JsonRow>> Database::query_values(std::string_view, Params) {
-  return fail(std::string(kNotOpenText));
-}
-Result<Transaction> Database::begin() { return fail(std::string(kNotOpenText)); }
 
-Transaction::~Transaction() = default;
-Result<void> Transaction::commit() { return {}; }
+Result<void> Database::close() {
+  KORVEL_TRY(auto conn, conn_->lock());
+  std::optional<Connection> taken = std::move(*conn);
+  conn->reset();
+  return {};  // `taken` ends the connection here
+}
+
+Result<bool> Database::is_open() {
+  KORVEL_TRY(auto conn, conn_->lock());
+  return conn->has_value();
+}
+
+Result<void> Database::for_each_row(std::string_view sql, Params params, const RowSink& sink) {
+  KORVEL_TRY(auto conn, conn_->lock());
+  if (!conn->has_value()) return not_open();
+  return run_rows(**conn, sql, params, &sink, kBare);
+}
+
+Result<std::uint64_t> Database::execute(std::string_view sql, Params params) {
+  KORVEL_TRY(auto conn, conn_->lock());
+  if (!conn->has_value()) return not_open();
+  auto prepared = (*conn)->prepare(sql);
+  if (!prepared) return fail(std::move(prepared.error()));
+  Statement& st = **prepared;
+  auto done = st.execute(params);
+  st.drain();
+  if (!done) return fail(std::move(done.error()));
+  return st.affected_rows();
+}
+
+Result<std::vector<std::string>> Database::column_names(std::string_view sql) {
+  KORVEL_TRY(auto conn, conn_->lock());
+  if (!conn->has_value()) return not_open();
+  KORVEL_TRY(Statement * st, (*conn)->prepare(sql));
+  return st->column_names();
+}
+
+Result<std::vector<JsonRow>> Database::query_values(std::string_view sql, Params params) {
+  KORVEL_TRY(auto conn, conn_->lock());
+  if (!conn->has_value()) return not_open();
+  std::vector<JsonRow> rows;
+  RowSink sink = [&](const Row& row) -> Result<void> {
+    JsonRow values;
+    values.reserve(row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) values.push_back(mysql_value_to_json(*row.at(i)));
+    rows.push_back(std::move(values));
+    return {};
+  };
+  if (auto done = run_rows(**conn, sql, params, &sink, kGeneric); !done) return fail(std::move(done.error()));
+  return rows;
+}
+
+Result<Transaction> Database::begin() {
+  KORVEL_TRY(auto conn, conn_->lock());
+  if (!conn->has_value()) return not_open();
+  if (auto started = (*conn)->run_text("START TRANSACTION"); !started) return fail(std::move(started.error()));
+  return Transaction(*this);
+}
+
+Transaction::~Transaction() {
+  if (db_ == nullptr || !db_->conn_) return;
+  auto conn = db_->conn_->lock();
+  if (conn && (*conn)->has_value()) (void)(**conn)->run_text("ROLLBACK");
+}
+
+Result<void> Transaction::commit() {
+  if (db_ == nullptr) return fail("Transaction already ended");
+  KORVEL_TRY(auto conn, db_->conn_->lock());
+  if (!conn->has_value()) return not_open();
+  auto done = (*conn)->run_text("COMMIT");
+  db_ = nullptr;
+  return done;
+}
 
 }  // namespace korvel::db
