@@ -1,7 +1,7 @@
 // Lays out the IRANSans web font from its npm package under public/fonts/: the font files under the
 // stems the font catalogue names, and one style sheet per weight. Weights or digit variants that the
 // package does not ship get neither files nor a style sheet.
-import { copyFileSync, existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
@@ -31,7 +31,12 @@ function styleSheet(weight, stem) {
   );
 }
 
-rmSync(outDir, { recursive: true, force: true });
+// Writes only what changed, so the build does not see new inputs every time.
+function put(path, bytes) {
+  if (existsSync(path) && readFileSync(path).equals(Buffer.from(bytes))) return;
+  writeFileSync(path, bytes);
+}
+
 mkdirSync(join(outDir, 'files'), { recursive: true });
 const missing = [];
 for (const [weight, name, stem] of weights) {
@@ -40,8 +45,8 @@ for (const [weight, name, stem] of weights) {
     missing.push(`${weight} (${stem})`);
     continue;
   }
-  formats.forEach((ext, i) => copyFileSync(sources[i], join(outDir, 'files', `${stem}.${ext}`)));
-  writeFileSync(join(outDir, `${weight}.css`), styleSheet(weight, stem));
-  if (weight === 400) writeFileSync(join(outDir, 'index.css'), styleSheet(weight, stem));
+  formats.forEach((ext, i) => put(join(outDir, 'files', `${stem}.${ext}`), readFileSync(sources[i])));
+  put(join(outDir, `${weight}.css`), styleSheet(weight, stem));
+  if (weight === 400) put(join(outDir, 'index.css'), styleSheet(weight, stem));
 }
 if (missing.length) console.log(`copy-fonts: the font package has no files for weight ${missing.join(', ')}; no Persian-digit variants`);

@@ -1,7 +1,7 @@
 // Synthesises the two interface sounds (a mouse click and a notification chime) and encodes them
 // as MP3 with lame, so no recorded media is kept in the tree.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -54,9 +54,14 @@ for (const [name, samples] of [
   ['new-notification', chime],
 ]) {
   const wavPath = join(outDir, `${name}.wav`);
+  const fresh = join(outDir, `${name}.new.mp3`);
+  const target = join(outDir, `${name}.mp3`);
   writeFileSync(wavPath, wav(samples));
   try {
-    execFileSync('lame', ['--quiet', '-b', '256', '-m', 'j', '--resample', '48', wavPath, join(outDir, `${name}.mp3`)]);
+    execFileSync('lame', ['--quiet', '-b', '256', '-m', 'j', '--resample', '48', wavPath, fresh]);
+    // Leave an unchanged file alone so the build does not see a new input every time.
+    if (existsSync(target) && readFileSync(target).equals(readFileSync(fresh))) rmSync(fresh);
+    else renameSync(fresh, target);
   } catch (err) {
     console.error(`make-sounds: lame failed (is it installed? scripts/setup.sh installs it): ${err.message}`);
     process.exit(1);

@@ -47,23 +47,27 @@ export const checkUpdate = () => invoke<UpdateInfo | null>('plugin:updater|check
 
 declare global {
   interface Window {
-    __korvelChannels?: Record<number, (message: unknown) => void>;
+    /** The shell delivers each message of a channel by calling this with the channel's id. */
+    __korvelChannel?: (channel: number, message: unknown) => void;
   }
 }
 
+const channels = new Map<number, (message: unknown) => void>();
 let nextChannel = 1;
 
-/**
- * Downloads and installs the update. The shell reports the download on the channel: it calls
- * window.__korvelChannels[channel] with each event.
- */
+function openChannel(onMessage: (message: unknown) => void): [number, () => void] {
+  window.__korvelChannel ??= (channel, message) => channels.get(channel)?.(message);
+  const id = nextChannel++;
+  channels.set(id, onMessage);
+  return [id, () => channels.delete(id)];
+}
+
+/** Downloads and installs the update; the shell reports the download's progress on a channel. */
 export async function downloadAndInstall(update: UpdateInfo, onEvent: (event: DownloadEvent) => void): Promise<void> {
-  const channels = (window.__korvelChannels ??= {});
-  const channel = nextChannel++;
-  channels[channel] = (message) => onEvent(message as DownloadEvent);
+  const [channel, closeChannel] = openChannel((message) => onEvent(message as DownloadEvent));
   try {
     await invoke('plugin:updater|download_and_install', { rid: update.rid, onEvent: channel });
   } finally {
-    delete channels[channel];
+    closeChannel();
   }
 }
