@@ -1,0 +1,165 @@
+// The program's command table: which names it holds, exact matching, and that an
+// argument error is answered before anything is locked or touched.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "commands/app_state.h"
+#include "commands/command_table.h"
+#include "commands/dispatch.h"
+
+namespace korvel::commands {
+namespace {
+
+std::string not_found(std::string_view name) { return "Command " + std::string(name) + " not found"; }
+
+std::string bad(std::string_view key, std::string_view command, std::string_view reason) {
+  return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(reason);
+}
+
+// A run in which someone has logged in, with no database open.
+struct SignedIn : ::testing::Test {
+  SignedIn() { app.session.sign_in({1, "tester"}); }
+  Result<std::string> call(std::string_view name, std::string_view args) { return dispatch_command(app, name, args); }
+  AppState app;
+};
+
+TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
+  const auto& table = command_table();
+  ASSERT_TRUE(table.has_value()) << table.error();
+  const std::vector<std::string_view> expected = {
+      "backup_database",
+      "create_daily_backup",
+      "get_backups_dir",
+      "get_company_settings",
+      "get_env_config",
+      "get_mysql_connection_string",
+      "get_users",
+      "hash_password",
+      "init_account_currency_balances_table",
+      "init_account_transactions_table",
+      "init_accounts_table",
+      "init_coa_categories_table",
+      "init_company_settings_table",
+      "init_currencies_table",
+      "init_currency_exchange_rates_table",
+      "init_customers_table",
+      "init_deductions_table",
+      "init_employees_table",
+      "init_expense_types_table",
+      "init_expenses_table",
+      "init_journal_entries_table",
+      "init_journal_entry_lines_table",
+      "init_products_table",
+      "init_purchase_payments_table",
+      "init_purchases_table",
+      "init_salaries_table",
+      "init_sale_discount_codes_table",
+      "init_sales_table",
+      "init_services_table",
+      "init_standard_coa_categories",
+      "init_suppliers_table",
+      "init_unit_groups_table",
+      "init_units_table",
+      "init_users_table",
+      "login_user",
+      "migrate_existing_data",
+      "register_user",
+      "restore_database",
+      "save_backup_to_path",
+      "save_env_config",
+      "update_company_settings",
+      "verify_password",
+  };
+  EXPECT_EQ(table->names(), expected);
+}
+
+TEST_F(SignedIn, NamesMatchByteForByte) {
+  ASSERT_TRUE(call("get_env_config", "{}").has_value());
+  for (std::string_view name : {"Get_env_config", "GET_ENV_CONFIG", "get_env_config ", " get_env_config",
+                                "getEnvConfig", "get_env_confi", "get_env_configs", "", "plugin:app|version"}) {
+    EXPECT_EQ(call(name, "{}").error(), not_found(name));
+  }
+  const std::string with_nul("get_env_config\0", 15);
+  EXPECT_EQ(call(with_nul, "{}").error(), not_found(with_nul));
+  EXPECT_FALSE(is_command("get_env_config "));
+  EXPECT_TRUE(is_command("get_env_config"));
+}
+
+TEST_F(SignedIn, CommandsOfLaterSubsystemsAreNotFoundYet) {
+  for (std::string_view name : {"get_suppliers", "print_sale_receipt_thermal", "get_puter_credentials",
+                                "store_puter_credentials", "get_accounts", "create_sale", "get_employees"}) {
+    EXPECT_EQ(call(name, "{}").error(), not_found(name));
+  }
+}
+
+TEST_F(SignedIn, ArgumentErrorsComeBeforeTheMissingDatabase) {
+  const std::string no_database = "No database is currently open";
+  EXPECT_EQ(call("get_users", "{}").error(), bad("page", "get_users", "command get_users missing required key page"));
+  EXPECT_EQ(call("get_users", R"({"page":1.5,"perPage":10})").error(),
+            bad("page", "get_users", "invalid type: floating point `1.5`, expected i64"));
+  EXPECT_EQ(call("get_users", R"({"page":"1","perPage":10})").error(),
+            bad("page", "get_users", R"(invalid type: string "1", expected i64)"));
+  EXPECT_EQ(call("get_users", R"({"page":1,"perPage":10,"search":5})").error(),
+            bad("search", "get_users", "invalid type: integer `5`, expected a string"));
+  EXPECT_EQ(call("get_users", R"({"page":1,"per_page":10})").error(),
+            bad("perPage", "get_users", "command get_users missing required key perPage"));
+  EXPECT_EQ(call("get_users", R"({"page":1,"perPage":10,"search":null})").error(), no_database);
+  EXPECT_EQ(call("get_users", R"({"page":1,"perPage":10})").error(), no_database);
+
+  EXPECT_EQ(call("update_company_settings", R"({"name":null})").error(),
+            bad("name", "update_company_settings", "invalid type: null, expected a string"));
+  EXPECT_EQ(call("update_company_settings", R"({"name":"Co","logo":1})").error(),
+            bad("logo", "update_company_settings", "invalid type: integer `1`, expected a string"));
+  EXPECT_EQ(call("update_company_settings", R"({"name":"Co"})").error(), no_database);
+  EXPECT_EQ(call("login_user", R"({"username":"a"})").error(),
+            bad("password", "login_user", "command login_user missing required key password"));
+  EXPECT_EQ(call("init_units_table", R"({"ignored":true})").error(), no_database);
+  EXPECT_EQ(call("hash_password", "{}").error(),
+            bad("password", "hash_password", "command hash_password missing required key password"));
+  EXPECT_EQ(call("restore_database", "{}").error(),
+            bad("backupPath", "restore_database", "command restore_database missing required key backupPath"));
+  EXPECT_EQ(call("save_backup_to_path", R"({"destPath":null})").error(),
+            bad("destPath", "save_backup_to_path", "invalid type: null, expected a string"));
+  EXPECT_EQ(call("create_daily_backup", R"({"customDir":7})").error(),
+            bad("customDir", "create_daily_backup", "invalid type: integer `7`, expected a string"));
+}
+
+TEST_F(SignedIn, RefusedSettingsWriteNothing) {
+  const auto folder = std::filesystem::temp_directory_path() / ("korvel-dispatch-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  const std::string args = R"({"host":"h","port":PORT,"user":"u","password":"p","database":"d"})";
+  auto with_port = [&](std::string_view port) {
+    std::string text = args;
+    text.replace(text.find("PORT"), 4, port);
+    return call("save_env_config", text);
+  };
+  EXPECT_EQ(with_port("70000").error(), bad("port", "save_env_config", "invalid value: integer `70000`, expected u16"));
+  EXPECT_EQ(with_port("-1").error(), bad("port", "save_env_config", "invalid value: integer `-1`, expected u16"));
+  EXPECT_EQ(with_port(R"("3306")").error(),
+            bad("port", "save_env_config", R"(invalid type: string "3306", expected u16)"));
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(SignedIn, AnswersWithoutDatabase) {
+  // A body that answers no value gives null; one with a value gives its JSON.
+  const auto config = call("get_env_config", R"({"extra":1})");
+  ASSERT_TRUE(config.has_value()) << config.error();
+  EXPECT_EQ(config->front(), '{');
+  EXPECT_NE(config->find("\"host\":"), std::string::npos);
+  EXPECT_EQ(call("verify_password", R"({"password":"x","hash":"not a hash"})")
+                .error()
+                .rfind("Password verification error: ", 0),
+            0u);
+}
+
+}  // namespace
+}  // namespace korvel::commands
