@@ -67,6 +67,8 @@ std::string param_count_text(unsigned long expected, std::size_t given) {
 Statement::~Statement() { mysql_stmt_close(stmt_); }
 
 std::string Statement::error() const {
+  // Some failures while rows arrive are recorded on the connection, not the statement.
+  if (mysql_stmt_errno(stmt_) == 0 && stmt_->mysql != nullptr) return connection_error(stmt_->mysql);
   return client_error(mysql_stmt_errno(stmt_), mysql_stmt_sqlstate(stmt_), mysql_stmt_error(stmt_));
 }
 
