@@ -1,14 +1,24 @@
 // The page table: which screen each page id shows while a user is signed in.
-// Screens that do not exist yet show the dashboard, as does an unknown id or a detail page without its selection.
+// An id without a screen, and a detail or invoice page without its selection, show the dashboard.
 import type { ReactNode } from 'react';
 import Dashboard from './pages/Dashboard';
-import type { PageContext } from './rootTypes';
+import type { PageContext, PageId } from './rootTypes';
 
-type Screen = (ctx: PageContext) => ReactNode | null;
+type Screen = (ctx: PageContext) => ReactNode;
 
-const screens: Record<string, Screen> = {};
+// Screens join this table as their subsystems arrive; each `onBack` not said otherwise is ctx.goBack.
+const screens: Partial<Record<PageId, Screen>> = {};
+
+// Pages that only make sense with something selected.
+const needs: Partial<Record<PageId, (ctx: PageContext) => boolean>> = {
+  invoice: (ctx) => ctx.invoiceData !== null,
+  supplierDetail: (ctx) => ctx.selectedSupplierId !== null,
+  customerDetail: (ctx) => ctx.selectedCustomerId !== null,
+};
 
 export function renderPage(ctx: PageContext): ReactNode {
-  const screen = screens[ctx.currentPage];
-  return (screen && screen(ctx)) || <Dashboard {...ctx.dashboard} />;
+  const page = ctx.currentPage as PageId;
+  const screen = screens[page];
+  const ready = needs[page]?.(ctx) ?? true;
+  return screen && ready ? screen(ctx) : <Dashboard {...ctx.dashboard} />;
 }
