@@ -137,13 +137,11 @@ Result<void> initialise(const ServerPrograms& programs, const ServerConfig& conf
     return fail("Failed to keep the root password: " + kept.error());
   }
 
-  RunSpec spec{.program = programs.install_tool,
-               .args = {"--no-defaults", "--datadir=" + config.data_dir.string(),
-                        "--auth-root-authentication-method=normal", "--skip-test-db"},
-               .working_dir = programs.base_dir,
-               .in = Inherit{},
-               .out = NullDevice{},
-               .err = NullDevice{}};
+  RunSpec spec(programs.install_tool, {"--no-defaults", "--datadir=" + config.data_dir.string(),
+                                       "--auth-root-authentication-method=normal", "--skip-test-db"});
+  spec.working_dir = programs.base_dir;
+  spec.out = NullDevice{};
+  spec.err = NullDevice{};
   if (programs.bundled) spec.args.push_back("--basedir=" + programs.base_dir.string());
   for (std::string& arg : user_args()) spec.args.push_back(std::move(arg));
 
@@ -227,16 +225,16 @@ Result<EmbeddedServer> start_embedded_mariadb(const ServerPrograms& programs, co
   if (auto written = write_private_file(init_file, init_sql(*password)); !written) {
     return fail("Failed to start mariadbd: " + written.error());
   }
-  RunSpec spec{.program = programs.server,
-               .args = {"--no-defaults", "--datadir=" + config.data_dir.string(),
-                        "--port=" + std::to_string(config.port), "--skip-networking=0", "--bind-address=127.0.0.1",
-                        "--socket=" + (config.data_dir / "mysqld.sock").string(),
-                        "--pid-file=" + (config.data_dir / "mysqld.pid").string(), "--init-file=" + init_file.string()},
-               .working_dir = programs.base_dir,
-               .in = NullDevice{},
-               .out = NullDevice{},
-               .err = NullDevice{},
-               .die_with_parent = true};
+  RunSpec spec(
+      programs.server,
+      {"--no-defaults", "--datadir=" + config.data_dir.string(), "--port=" + std::to_string(config.port),
+       "--skip-networking=0", "--bind-address=127.0.0.1", "--socket=" + (config.data_dir / "mysqld.sock").string(),
+       "--pid-file=" + (config.data_dir / "mysqld.pid").string(), "--init-file=" + init_file.string()});
+  spec.working_dir = programs.base_dir;
+  spec.in = NullDevice{};
+  spec.out = NullDevice{};
+  spec.err = NullDevice{};
+  spec.die_with_parent = true;
   if (programs.bundled) spec.args.push_back("--basedir=" + programs.base_dir.string());
   for (std::string& arg : user_args()) spec.args.push_back(std::move(arg));
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct Pipe {};  // a new pipe; the parent's end is handed back in the child
 using Stream = std::variant<Inherit, NullDevice, ToFile, FromFd, Pipe>;
 
 struct RunSpec {
+  RunSpec() = default;
+  RunSpec(std::filesystem::path program_path, std::vector<std::string> arguments = {})
+      : program(std::move(program_path)), args(std::move(arguments)) {}
+
   std::filesystem::path program;  // a path; not looked up in PATH
   std::vector<std::string> args;  // without the program's own name
   std::optional<std::filesystem::path> working_dir;

@@ -1,0 +1,157 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "db/database.h"
+#include "env_fixture.h"
+#include "startup/embedded_server.h"
+#include "startup/settings.h"
+#include "startup/startup_sequence.h"
+
+namespace korvel::startup {
+namespace {
+
+namespace fs = std::filesystem;
+using test::env;
+using test::EnvScope;
+using test::TempDir;
+
+// A loopback port nobody listens on: the system's 3306 is left alone.
+std::uint16_t free_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t size = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+// Only the system's programs: nothing bundled is searched.
+ProgramSearch system_only(const TempDir& tmp) {
+  ProgramSearch search;
+  search.exe_dir = tmp.path();
+  search.current_dir = tmp.path();
+  return search;
+}
+
+bool process_gone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+Result<void> connect_as(db::ConnectOptions options) {
+  db::Database database(std::move(options));
+  return database.open();
+}
+
+// One server life: first start (initialise), release, second start (reuse), a killed app.
+TEST(EmbeddedServer, StartsInitialisesReusesAndNeverOutlivesTheApp) {
+  TempDir tmp;
+  EnvScope scope(test::mysql_keys());
+  ::setenv("MYSQL_HOST", "from.env.file", 1);
+  const std::uint16_t port = free_port();
+  std::promise<void> ai;
+  SetupOptions options;
+  options.start_ai_server = [&ai] { ai.set_value(); };
+  options.search = system_only(tmp);
+  options.data_folder = tmp.path();
+  options.port = port;
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  std::shared_ptr<DbServerProcess> holder = run_setup_step(options);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ai.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the AI server ran";
+  ASSERT_TRUE(holder) << err;
+  EXPECT_NE(out.find("✅ Embedded MySQL started (data in App Data)"), std::string::npos);
+
+  // The root password: random, kept privately, and in the five settings.
+  const fs::path password_file = tmp / "mysql_root_password";
+  EXPECT_EQ(test::file_mode(password_file), 0600u);
+  const std::string password = test::read_file(password_file).substr(0, 32);
+  EXPECT_EQ(password.size(), 32u);
+  EXPECT_EQ(out.find(password), std::string::npos);
+  EXPECT_EQ(err.find(password), std::string::npos);
+  EXPECT_FALSE(fs::exists(tmp / "mysql_root_password.sql"));
+  EXPECT_EQ(env("MYSQL_HOST"), "127.0.0.1");
+  EXPECT_EQ(env("MYSQL_PORT"), std::to_string(port));
+  EXPECT_EQ(env("MYSQL_USER"), "root");
+  EXPECT_EQ(env("MYSQL_PASSWORD"), password);
+  EXPECT_EQ(env("MYSQL_DATABASE"), "korvel");
+
+  // The database exists; root needs its password from here on.
+  auto with_db = connect_as(mysql_opts_from_env());
+  EXPECT_TRUE(with_db.has_value()) << with_db.error();
+  db::ConnectOptions no_password = mysql_opts_from_env();
+  no_password.password = "";
+  EXPECT_FALSE(connect_as(no_password).has_value());
+  no_password.password.reset();
+  EXPECT_FALSE(connect_as(no_password).has_value());
+
+  const pid_t pid = holder->pid();
+  ASSERT_GT(pid, 0);
+  release_db_server(*holder);
+  EXPECT_TRUE(process_gone(pid));
+  EXPECT_EQ(holder->pid(), -1);
+  holder->release();  // a second release does nothing
+
+  // The second start reuses the data directory and the kept password.
+  auto programs = find_server_programs(system_only(tmp));
+  ASSERT_TRUE(programs.has_value()) << programs.error();
+  ServerConfig config = default_server_config(tmp.path());
+  config.port = port;
+  auto again = start_embedded_mariadb(*programs, config);
+  ASSERT_TRUE(again.has_value()) << again.error();
+  EXPECT_FALSE(again->initialised_now());
+  EXPECT_EQ(again->options().password, password);
+  auto reused = connect_as(again->options());
+  EXPECT_TRUE(reused.has_value()) << reused.error();
+  const pid_t second = again->pid();
+  again->stop();
+  EXPECT_TRUE(process_gone(second));
+
+  // A third start in an app that is then killed: the server goes with it. The orphaned
+  // server is handed to us, so that its end can be waited for.
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t app = ::fork();
+  ASSERT_GE(app, 0);
+  if (app == 0) {
+    ::close(report[0]);
+    auto server = start_embedded_mariadb(*programs, config);
+    const pid_t pid = server ? server->pid() : -1;
+    (void)!::write(report[1], &pid, sizeof pid);
+    while (true) ::pause();
+  }
+  ::close(report[1]);
+  pid_t server = -1;
+  ASSERT_EQ(::read(report[0], &server, sizeof server), static_cast<ssize_t>(sizeof server));
+  ::close(report[0]);
+  ASSERT_GT(server, 0) << "the server did not start in the app";
+
+  ::kill(app, SIGKILL);
+  ::waitpid(app, nullptr, 0);
+  int status = 0;
+  pid_t ended = 0;
+  for (int tick = 0; tick < 600 && ended == 0; ++tick) {  // bounded: 30 s
+    ended = ::waitpid(server, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (ended == 0) ::kill(server, SIGKILL);
+  EXPECT_EQ(ended, server) << "the server outlived the app";
+  EXPECT_TRUE(WIFEXITED(status)) << "a clean shutdown on the app's death";
+}
+
+}  // namespace
+}  // namespace korvel::startup
