@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "startup/table_init.h"
+#include "startup/locked_database.h"
 
 namespace korvel::startup {
 

@@ -1,5 +1,6 @@
 #include "startup/table_init.h"
 
+#include "startup/locked_database.h"
 #include "startup/migrations.h"
 
 namespace korvel::startup {

@@ -1,27 +1,11 @@
 #pragma once
 
 #include <string>
-#include <type_traits>
-#include <utility>
 
 #include "db/database.h"
 #include "util/result.h"
 
 namespace korvel::startup {
-
-inline constexpr std::string_view kNoDatabaseText = "No database is currently open";
-
-// Runs `body` on the open shared database, holding the shared state's lock
-// until it answers. A poisoned lock answers "Lock error: …"; an empty state
-// answers "No database is currently open" and runs nothing.
-template <class Body>
-auto with_open_database(db::DbState& state, Body&& body) -> std::invoke_result_t<Body&, db::Database&> {
-  auto guard = state.lock();
-  if (!guard) return fail(std::move(guard.error()));
-  auto& slot = **guard;
-  if (!slot.has_value()) return fail(std::string(kNoDatabaseText));
-  return body(*slot);
-}
 
 // The table-initialisation commands. Each answers "OK" on success.
 
