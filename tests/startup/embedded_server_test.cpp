@@ -1,8 +1,5 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +9,7 @@
 #include <thread>
 
 #include "db/database.h"
+#include "embedded_server_fixture.h"
 #include "env_fixture.h"
 #include "startup/embedded_server.h"
 #include "startup/settings.h"
@@ -23,20 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::env;
 using test::EnvScope;
+using test::free_port;
 using test::TempDir;
-
-// A loopback port nobody listens on: the system's 3306 is left alone.
-std::uint16_t free_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 // Only the system's programs: nothing bundled is searched.
 ProgramSearch system_only(const TempDir& tmp) {
