@@ -15,7 +15,7 @@ packages=(
   libcrypt-dev libsodium-dev libcurl4-openssl-dev zlib1g-dev libbrotli-dev
   libcpp-httplib-dev
   xvfb xauth dbus-x11 fonts-dejavu-core
-  lame
+  lame libjpeg-turbo-progs
 )
 
 sudo_cmd=()
