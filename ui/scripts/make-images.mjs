@@ -2,6 +2,7 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
+import { tmpdir } from 'node:os';
 import { fileURLToPath } from 'node:url';
 
 const outDir = join(dirname(fileURLToPath(import.meta.url)), '..', 'public');
@@ -53,7 +54,7 @@ for (let y = 0; y < height; y++) {
   }
 }
 
-const ppm = join(outDir, 'logo.ppm');
+const ppm = join(tmpdir(), `korvel-logo-${process.pid}.ppm`);
 writeFileSync(ppm, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), pixels]));
 try {
   put(join(outDir, 'logo.jpeg'), execFileSync('cjpeg', ['-quality', '90', ppm]));
