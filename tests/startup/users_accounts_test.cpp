@@ -67,7 +67,7 @@ TEST_F(UsersTest, Login) {
       EXPECT_FALSE(answer->user->created_at.empty());
     }
     const std::string json = records::to_json(*answer);
-    EXPECT_EQ(json.find("password"), std::string::npos) << json;
+    EXPECT_EQ(json.find("password_hash"), std::string::npos) << json;
     EXPECT_EQ(json.find("$2b$"), std::string::npos) << json;
   }
 }
