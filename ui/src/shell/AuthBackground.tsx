@@ -22,3 +22,17 @@ export default function AuthBackground({ children }: { children: ReactNode }) {
     </div>
   );
 }
+
+/** The translucent card in the middle of the background. */
+export function AuthCard({ children }: { children: ReactNode }) {
+  return (
+    <motion.div
+      initial={{ opacity: 0, y: 20 }}
+      animate={{ opacity: 1, y: 0 }}
+      transition={{ duration: 0.5 }}
+      className="w-full max-w-md rounded-3xl bg-white/80 p-8 shadow-2xl backdrop-blur-xl dark:bg-gray-800/80"
+    >
+      {children}
+    </motion.div>
+  );
+}

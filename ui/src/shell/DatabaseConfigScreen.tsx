@@ -1,10 +1,9 @@
 import { useEffect, useState, type FormEvent } from 'react';
-import { motion } from 'framer-motion';
 import toast from 'react-hot-toast';
 import { Database } from 'lucide-react';
 import { getEnvConfig, saveEnvConfig } from '../commands/database';
 import type { EnvConfig } from '../commands/types';
-import AuthBackground from './AuthBackground';
+import AuthBackground, { AuthCard } from './AuthBackground';
 
 const translations = {
   title: 'تنظیمات پایگاه داده',
@@ -44,6 +43,15 @@ export function portFromInput(text: string): number {
   return Number.isNaN(port) || port === 0 ? 3306 : port;
 }
 
+// The form's fields in order, all written left to right.
+const fields: { key: keyof Settings; type: string; placeholder?: string }[] = [
+  { key: 'host', type: 'text', placeholder: '127.0.0.1' },
+  { key: 'port', type: 'number' },
+  { key: 'user', type: 'text', placeholder: 'root' },
+  { key: 'password', type: 'password', placeholder: '••••••••' },
+  { key: 'database', type: 'text', placeholder: 'korvel' },
+];
+
 interface Props {
   dbError?: string | null;
   onSaveSuccess: () => void;
@@ -65,7 +73,7 @@ export default function DatabaseConfigScreen({ dbError, onSaveSuccess }: Props) 
     };
   }, []);
 
-  const set = <K extends keyof Settings>(key: K, value: Settings[K]) => setSettings((s) => ({ ...s, [key]: value }));
+  const set = (key: keyof Settings, value: string | number) => setSettings((s) => ({ ...s, [key]: value }));
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
@@ -95,12 +103,7 @@ export default function DatabaseConfigScreen({ dbError, onSaveSuccess }: Props) 
 
   return (
     <AuthBackground>
-      <motion.div
-        initial={{ opacity: 0, y: 20 }}
-        animate={{ opacity: 1, y: 0 }}
-        transition={{ duration: 0.5 }}
-        className="w-full max-w-md rounded-3xl bg-white/80 p-8 shadow-2xl backdrop-blur-xl dark:bg-gray-800/80"
-      >
+      <AuthCard>
         <div className="mb-6 text-center">
           <div className="mx-auto mb-4 flex h-16 w-16 items-center justify-center rounded-2xl bg-gradient-to-br from-indigo-600 to-cyan-500 shadow-lg">
             <Database className="text-white" size={32} />
@@ -120,41 +123,21 @@ export default function DatabaseConfigScreen({ dbError, onSaveSuccess }: Props) 
         )}
 
         <form onSubmit={submit} className="space-y-4">
-          <div>
-            <label className={label}>{translations.host}</label>
-            <input dir="ltr" type="text" className={input} placeholder="127.0.0.1" value={settings.host} onChange={(e) => set('host', e.target.value)} />
-          </div>
-          <div>
-            <label className={label}>{translations.port}</label>
-            <input
-              dir="ltr"
-              type="number"
-              min={1}
-              max={65535}
-              className={input}
-              value={settings.port}
-              onChange={(e) => set('port', portFromInput(e.target.value))}
-            />
-          </div>
-          <div>
-            <label className={label}>{translations.user}</label>
-            <input dir="ltr" type="text" className={input} placeholder="root" value={settings.user} onChange={(e) => set('user', e.target.value)} />
-          </div>
-          <div>
-            <label className={label}>{translations.password}</label>
-            <input
-              dir="ltr"
-              type="password"
-              className={input}
-              placeholder="••••••••"
-              value={settings.password}
-              onChange={(e) => set('password', e.target.value)}
-            />
-          </div>
-          <div>
-            <label className={label}>{translations.database}</label>
-            <input dir="ltr" type="text" className={input} placeholder="korvel" value={settings.database} onChange={(e) => set('database', e.target.value)} />
-          </div>
+          {fields.map(({ key, type, placeholder }) => (
+            <div key={key}>
+              <label className={label}>{translations[key]}</label>
+              <input
+                dir="ltr"
+                type={type}
+                className={input}
+                placeholder={placeholder}
+                min={key === 'port' ? 1 : undefined}
+                max={key === 'port' ? 65535 : undefined}
+                value={settings[key]}
+                onChange={(e) => set(key, key === 'port' ? portFromInput(e.target.value) : e.target.value)}
+              />
+            </div>
+          ))}
           <button
             type="submit"
             disabled={saving}
@@ -163,7 +146,7 @@ export default function DatabaseConfigScreen({ dbError, onSaveSuccess }: Props) 
             {saving ? translations.saving : translations.save}
           </button>
         </form>
-      </motion.div>
+      </AuthCard>
     </AuthBackground>
   );
 }

@@ -6,7 +6,7 @@ import { dbIsOpen, dbOpen } from '../commands/database';
 import { initUsersTable } from '../commands/tables';
 import { loginUser, registerUser } from '../commands/users';
 import type { User } from '../commands/types';
-import AuthBackground from './AuthBackground';
+import AuthBackground, { AuthCard } from './AuthBackground';
 import Footer from './components/Footer';
 
 const translations = {
@@ -79,12 +79,24 @@ function Field({ label, type, value, placeholder, icon, onChange, delay }: Field
   );
 }
 
-const fold = {
-  initial: { height: 0, opacity: 0 },
-  animate: { height: 'auto', opacity: 1 },
-  exit: { height: 0, opacity: 0 },
-  transition: { duration: 0.3 },
-};
+/** A field that only registration shows; it folds in and out with the mode. */
+function SignupField({ shown, ...field }: Omit<FieldProps, 'delay'> & { shown: boolean }) {
+  return (
+    <AnimatePresence>
+      {shown && (
+        <motion.div
+          initial={{ height: 0, opacity: 0 }}
+          animate={{ height: 'auto', opacity: 1 }}
+          exit={{ height: 0, opacity: 0 }}
+          transition={{ duration: 0.3 }}
+          className="overflow-hidden"
+        >
+          <Field {...field} delay={0} />
+        </motion.div>
+      )}
+    </AnimatePresence>
+  );
+}
 
 export default function LoginScreen({ onLoginSuccess }: { onLoginSuccess: (user: User) => void }) {
   const [signup, setSignup] = useState(false);
@@ -148,12 +160,7 @@ export default function LoginScreen({ onLoginSuccess }: { onLoginSuccess: (user:
 
   return (
     <AuthBackground>
-      <motion.div
-        initial={{ opacity: 0, y: 20 }}
-        animate={{ opacity: 1, y: 0 }}
-        transition={{ duration: 0.5 }}
-        className="w-full max-w-md rounded-3xl bg-white/80 p-8 shadow-2xl backdrop-blur-xl dark:bg-gray-800/80"
-      >
+      <AuthCard>
         <div className="mb-8 text-center">
           <motion.div
             initial={{ scale: 0 }}
@@ -189,21 +196,15 @@ export default function LoginScreen({ onLoginSuccess }: { onLoginSuccess: (user:
             onChange={setUsername}
             delay={0.1}
           />
-          <AnimatePresence>
-            {signup && (
-              <motion.div key="email" {...fold} className="overflow-hidden">
-                <Field
-                  label={translations.signup.email}
-                  type="email"
-                  value={email}
-                  placeholder={translations.placeholders.email}
-                  icon={<Mail size={20} />}
-                  onChange={setEmail}
-                  delay={0}
-                />
-              </motion.div>
-            )}
-          </AnimatePresence>
+          <SignupField
+            shown={signup}
+            label={translations.signup.email}
+            type="email"
+            value={email}
+            placeholder={translations.placeholders.email}
+            icon={<Mail size={20} />}
+            onChange={setEmail}
+          />
           <Field
             label={t.password}
             type="password"
@@ -213,21 +214,15 @@ export default function LoginScreen({ onLoginSuccess }: { onLoginSuccess: (user:
             onChange={setPassword}
             delay={0.2}
           />
-          <AnimatePresence>
-            {signup && (
-              <motion.div key="confirm" {...fold} className="overflow-hidden">
-                <Field
-                  label={translations.signup.confirmPassword}
-                  type="password"
-                  value={confirmPassword}
-                  placeholder={translations.placeholders.confirmPassword}
-                  icon={<CheckCircle size={20} />}
-                  onChange={setConfirmPassword}
-                  delay={0}
-                />
-              </motion.div>
-            )}
-          </AnimatePresence>
+          <SignupField
+            shown={signup}
+            label={translations.signup.confirmPassword}
+            type="password"
+            value={confirmPassword}
+            placeholder={translations.placeholders.confirmPassword}
+            icon={<CheckCircle size={20} />}
+            onChange={setConfirmPassword}
+          />
           <motion.button
             type="submit"
             disabled={busy}
@@ -262,7 +257,7 @@ export default function LoginScreen({ onLoginSuccess }: { onLoginSuccess: (user:
           <ArrowLeftRight size={16} />
           {t.switchText}
         </button>
-      </motion.div>
+      </AuthCard>
       <Footer className="mt-6 w-full max-w-md" />
     </AuthBackground>
   );
