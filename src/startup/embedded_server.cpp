@@ -15,14 +15,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "db/database.h"
 #include "startup/data_folder.h"
+#include "startup/env_file.h"
 
 namespace korvel::startup {
 
@@ -96,10 +95,8 @@ Result<std::string> random_password() {
 }
 
 Result<std::string> read_password(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail(std::strerror(errno));
-  std::string password;
-  std::getline(in, password);
+  KORVEL_TRY(std::string text, read_whole_file(file));
+  std::string password = text.substr(0, text.find('\n'));
   if (password.empty()) return fail("it is empty");
   return password;
 }
@@ -119,7 +116,8 @@ Result<void> check_port_free(std::uint16_t port) {
   ::close(fd);
   if (taken) {
     return fail("port " + std::to_string(port) +
-                " on 127.0.0.1 is already in use (is another MySQL or MariaDB server running?)");
+                " on 127.0.0.1 is already in use (is another MySQL or MariaDB server running?); the .env settings "
+                "stay in force");
   }
   return {};
 }

@@ -104,13 +104,18 @@ Result<void> apply_env_text(std::string_view text) {
   return {};
 }
 
-Result<void> load_env_file(const fs::path& file) {
+Result<std::string> read_whole_file(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail("cannot open " + file.string() + ": " + std::strerror(errno));
   std::ostringstream content;
   content << in.rdbuf();
   if (in.bad()) return fail("cannot read " + file.string());
-  return apply_env_text(content.str());
+  return content.str();
+}
+
+Result<void> load_env_file(const fs::path& file) {
+  KORVEL_TRY(std::string text, read_whole_file(file));
+  return apply_env_text(text);
 }
 
 Result<void> load_env_upward(const fs::path& start) {

@@ -24,6 +24,9 @@ Result<void> set_env(const char* name, std::string_view value);
 // when empty. Stops at the first malformed line; the lines before it stay applied.
 Result<void> apply_env_text(std::string_view text);
 
+// The whole content of a file.
+Result<std::string> read_whole_file(const std::filesystem::path& file);
+
 // Reads one file and applies it as above.
 Result<void> load_env_file(const std::filesystem::path& file);
 

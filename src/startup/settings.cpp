@@ -1,14 +1,6 @@
 #include "startup/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -40,18 +32,6 @@ constexpr std::array<const char*, 5> kKeys = {kMysqlHost, kMysqlPort, kMysqlUser
 std::string or_default(const char* name, std::string_view fallback) {
   auto value = env_text(name);
   return value ? *value : std::string(fallback);
-}
-
-// Reads the whole file if it is there and valid UTF-8; otherwise the caller uses the template.
-std::optional<std::string> read_text_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  std::string text = content.str();
-  if (!is_valid_utf8(text)) return std::nullopt;
-  return text;
 }
 
 }  // namespace
@@ -144,7 +124,8 @@ Result<void> save_env_config(std::string_view host, std::uint16_t port, std::str
   const fs::path file = folder / ".env";
   std::string base(kEnvTemplate);
   if (fs::exists(fs::symlink_status(file, error))) {
-    if (auto text = read_text_file(file)) base = std::move(*text);
+    // An unreadable file, or one that is not UTF-8, gives way to the template.
+    if (auto text = read_whole_file(file); text && is_valid_utf8(*text)) base = std::move(*text);
   }
 
   if (auto written = write_private_file(file, rewrite_env_text(base, values)); !written) {

@@ -106,28 +106,52 @@ TEST(EmbeddedServer, StartsInitialisesReusesAndNeverOutlivesTheApp) {
   again->stop();
   EXPECT_TRUE(process_gone(second));
 
-  // A third start in an app that is then killed: the server goes with it. The orphaned
-  // server is handed to us, so that its end can be waited for.
+  // Two more starts, each in an app of its own (a forked process) that is then ended from
+  // outside. Orphans are handed to us, so that an orphaned server's end can be waited for.
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  int report[2];
-  ASSERT_EQ(::pipe(report), 0);
-  const pid_t app = ::fork();
-  ASSERT_GE(app, 0);
-  if (app == 0) {
+  SetupOptions in_app = options;
+  in_app.start_ai_server = nullptr;
+  const auto start_in_app = [&](bool through_setup_step) -> std::pair<pid_t, pid_t> {
+    int report[2];
+    if (::pipe(report) != 0) return {-1, -1};
+    const pid_t app = ::fork();
+    if (app == 0) {
+      ::close(report[0]);
+      pid_t pid = -1;
+      std::shared_ptr<DbServerProcess> held;
+      std::optional<EmbeddedServer> server;
+      if (through_setup_step) {
+        testing::internal::CaptureStdout();
+        held = run_setup_step(in_app);
+        pid = held ? held->pid() : -1;
+      } else if (auto started = start_embedded_mariadb(*programs, config)) {
+        server = std::move(*started);
+        pid = server->pid();
+      }
+      (void)!::write(report[1], &pid, sizeof pid);
+      while (true) ::pause();
+    }
+    ::close(report[1]);
+    pid_t server = -1;
+    if (::read(report[0], &server, sizeof server) != static_cast<ssize_t>(sizeof server)) server = -1;
     ::close(report[0]);
-    auto server = start_embedded_mariadb(*programs, config);
-    const pid_t pid = server ? server->pid() : -1;
-    (void)!::write(report[1], &pid, sizeof pid);
-    while (true) ::pause();
-  }
-  ::close(report[1]);
-  pid_t server = -1;
-  ASSERT_EQ(::read(report[0], &server, sizeof server), static_cast<ssize_t>(sizeof server));
-  ::close(report[0]);
-  ASSERT_GT(server, 0) << "the server did not start in the app";
+    return {app, server};
+  };
 
-  ::kill(app, SIGKILL);
-  ::waitpid(app, nullptr, 0);
+  // SIGTERM: the app shuts its server down cleanly and reaps it before it ends.
+  auto [terminated_app, first_server] = start_in_app(true);
+  ASSERT_GT(first_server, 0) << "the server did not start in the app";
+  ::kill(terminated_app, SIGTERM);
+  int app_status = 0;
+  ASSERT_EQ(::waitpid(terminated_app, &app_status, 0), terminated_app);
+  EXPECT_TRUE(WIFSIGNALED(app_status) && WTERMSIG(app_status) == SIGTERM);
+  EXPECT_TRUE(process_gone(first_server)) << "the server outlived the app";
+
+  // SIGKILL: nothing runs in the app, and the server still goes with it.
+  auto [killed_app, server] = start_in_app(false);
+  ASSERT_GT(server, 0) << "the server did not start in the app";
+  ::kill(killed_app, SIGKILL);
+  ::waitpid(killed_app, nullptr, 0);
   int status = 0;
   pid_t ended = 0;
   for (int tick = 0; tick < 600 && ended == 0; ++tick) {  // bounded: 30 s
