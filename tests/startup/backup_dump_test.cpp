@@ -277,6 +277,20 @@ TEST_F(BackupTest, RestoreFailures) {
   std::ofstream(root_ / "bad.sql") << "CREATE TABLE fine (id INT);\nTHIS IS NOT SQL;\n";
   EXPECT_EQ(restore_database((root_ / "bad.sql").string()).error(), "mysql restore failed");
 
+  // A client that gives up before reading its input (a wrong password) with far more text
+  // waiting than a pipe holds: an error, and this program goes on.
+  {
+    std::ofstream big(root_ / "big.sql");
+    for (int i = 0; i < 20000; ++i) big << "SELECT 'a line of a large restore that the client never reads';\n";
+  }
+  ::setenv("MYSQL_PASSWORD", "wrong password", 1);
+  auto refused = restore_database((root_ / "big.sql").string());
+  use_account();
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_TRUE(refused.error() == "Failed to pipe SQL to mysql: Broken pipe" ||
+              refused.error() == "mysql restore failed")
+      << refused.error();
+
   // Windows line ends and a last line without one.
   std::ofstream(root_ / "crlf.sql", std::ios::binary)
       << "CREATE TABLE crlf (id INT, body TEXT) DEFAULT CHARSET=utf8mb4;\r\nINSERT INTO crlf VALUES\r\n"
