@@ -42,10 +42,22 @@ struct ArgReader<std::string> : ReadWith<&records::read_text> {};
 template <records::Readable T>
 struct ArgReader<T> : ReadWith<&records::read<T>> {};
 
-// An element of a list of JSON values: anything at all.
+// A list of JSON values (statement parameters), kept as the one JSON array it came as.
 template <>
 struct ArgReader<nlohmann::json> {
-  static Result<nlohmann::json> read(const nlohmann::json& value) { return value; }
+  static Result<nlohmann::json> read(const nlohmann::json& value) {
+    if (!value.is_array()) return fail(records::invalid_type(value, "a sequence"));
+    return value;
+  }
+};
+
+// The same list taken apart: its elements may be anything at all.
+template <>
+struct ArgReader<std::vector<nlohmann::json>> {
+  static Result<std::vector<nlohmann::json>> read(const nlohmann::json& value) {
+    KORVEL_TRY(auto list, ArgReader<nlohmann::json>::read(value));
+    return list.get<std::vector<nlohmann::json>>();
+  }
 };
 
 // A list: an array whose every element its kind accepts; the first bad element fails it.

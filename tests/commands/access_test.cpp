@@ -10,25 +10,23 @@
 #include "commands/app_state.h"
 #include "commands/command_table.h"
 #include "commands/dispatch.h"
-#include "startup/schema.h"
 #include "support/test_db.h"
 
 namespace korvel::commands {
 namespace {
 
 const std::set<std::string_view> kBeforeLogin = {
-    "get_env_config", "init_users_table", "login_user", "register_user", "save_env_config",
+    "db_create",        "db_is_open", "db_open",       "get_env_config",
+    "init_users_table", "login_user", "register_user", "save_env_config",
 };
 
-// Puts an open database with the full schema into the run's state.
-void open_database(AppState& app, const db::ConnectOptions& options) {
-  db::Database database(options);
-  ASSERT_TRUE(database.open().has_value());
-  const auto schema = startup::init_schema(database);
-  ASSERT_TRUE(schema.has_value()) << schema.error();
-  auto guard = app.db.lock();
-  ASSERT_TRUE(guard.has_value());
-  (*guard)->emplace(std::move(database));
+// Points the settings at a fresh database and opens it through the command, as the
+// interface's start-up check does (db_open is answered before login).
+void open_database(AppState& app) {
+  const auto opened = dispatch_command(app, "db_open", R"({"dbName":""})");
+  ASSERT_TRUE(opened.has_value()) << opened.error();
+  EXPECT_TRUE(opened->starts_with(R"("Database opened: )")) << *opened;
+  EXPECT_EQ(dispatch_command(app, "db_is_open", "{}").value(), "true");
 }
 
 bool succeeded(const Result<std::string>& answer) {
@@ -55,11 +53,11 @@ TEST(Access, BeforeLoginOnlyTheLoginScreensCommandsAnswer) {
 }
 
 TEST(Access, RefusedLoginOpensNothingSuccessfulLoginOpensAll) {
-  const auto options = test::fresh_database();
+  test::use_fresh_database_env();
   const std::string page = R"({"page":1,"perPage":10})";
 
   AppState first;
-  open_database(first, options);
+  open_database(first);
   const auto registered = dispatch_command(first, "register_user",
                                            R"({"username":"amir","email":"amir@example.com","password":"s3cret!"})");
   ASSERT_TRUE(succeeded(registered)) << (registered ? *registered : registered.error());
@@ -67,7 +65,7 @@ TEST(Access, RefusedLoginOpensNothingSuccessfulLoginOpensAll) {
   EXPECT_TRUE(dispatch_command(first, "get_users", page).has_value());
 
   AppState second;
-  open_database(second, options);
+  open_database(second);
   // A taken name is refused as an answer, and opens nothing.
   const auto taken =
       dispatch_command(second, "register_user", R"({"username":"amir","email":"other@example.com","password":"x"})");

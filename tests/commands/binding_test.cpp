@@ -11,6 +11,8 @@
 
 #include "commands/app_state.h"
 #include "commands/command_table.h"
+#include "records/discount_code_payload.h"
+#include "records/rows.h"
 
 namespace korvel::commands {
 namespace {
@@ -38,6 +40,9 @@ constexpr Binding kTestBindings[] = {
     bind<&echo<std::optional<double>>>("opt_f64", "v").before_login(),
     bind<&echo<std::vector<std::int64_t>>>("list_i64", "v").before_login(),
     bind<&echo<std::vector<nlohmann::json>>>("list_json", "v").before_login(),
+    bind<&echo<nlohmann::json>>("params", "v").before_login(),
+    bind<&echo<records::DiscountCodePayload>>("payload", "v").before_login(),
+    bind<&echo<std::vector<records::AdditionalCostRow>>>("rows", "v").before_login(),
     bind<&two>("two", "id", "perPage").before_login(),
     bind<&none>("none").before_login(),
     bind<&nothing>("nothing", "v").before_login(),
@@ -164,6 +169,38 @@ TEST(ArgumentReaders, ListsFailWholeOnOneBadElement) {
       {"list_json", R"({"v":[1,"a",null,[true],{"k":2.5}]})", R"([1,"a",null,[true],{"k":2.5}])"},
       {"list_json", R"({"v":{"0":1}})", "", "invalid type: map, expected a sequence"},
       {"list_json", R"({"v":"[]"})", "", R"(invalid type: string "[]", expected a sequence)"},
+      {"params", R"({"v":[]})", "[]"},
+      {"params", R"({"v":[1,"a",null,{"k":[2.5]}]})", R"([1,"a",null,{"k":[2.5]}])"},
+      {"params", R"({})", "", "command params missing required key v"},
+      {"params", R"({"v":null})", "", "invalid type: null, expected a sequence"},
+      {"params", R"({"v":{"0":1}})", "", "invalid type: map, expected a sequence"},
+      {"params", R"({"v":7})", "", "invalid type: integer `7`, expected a sequence"},
+  });
+}
+
+TEST(ArgumentReaders, PayloadsAndPositionalRows) {
+  const std::string_view stored =
+      R"({"code":"A","type":"percent","value":10.0,"min_purchase":0.0,"valid_from":null,"valid_to":null,"max_uses":null})";
+  expect_cases({
+      {"payload", R"({"v":{"type":"percent","code":"A","min_purchase":0,"value":10,"other":1}})", stored},
+      {"payload", R"({"v":["A","percent",10,0,null,null,null]})", stored},
+      {"payload", R"({"v":{"code":"A","type":"percent","value":10}})", "", "missing field `min_purchase`"},
+      // Members are taken in byte order of their keys: the wrong value comes before the missing field.
+      {"payload", R"({"v":{"value":"x","code":"A"}})", "", R"(invalid type: string "x", expected f64)"},
+      {"payload", R"({"v":["A","percent",10]})", "",
+       "invalid length 3, expected struct DiscountCodePayload with 7 elements"},
+      {"payload", R"({"v":5})", "", "invalid type: integer `5`, expected struct DiscountCodePayload"},
+      {"payload", R"({"v":null})", "", "invalid type: null, expected struct DiscountCodePayload"},
+      {"payload", R"({})", "", "command payload missing required key v"},
+      {"rows", R"({"v":[["Freight",12.5],["Tax",1]]})",
+       R"([{"name":"Freight","amount":12.5},{"name":"Tax","amount":1.0}])"},
+      {"rows", R"({"v":[]})", "[]"},
+      {"rows", R"({"v":[["Freight"]]})", "", "invalid length 1, expected a tuple of size 2"},
+      {"rows", R"({"v":[["Freight",1,2]]})", "", "invalid length 3, expected fewer elements in array"},
+      {"rows", R"({"v":[["Freight","x"]]})", "", R"(invalid type: string "x", expected f64)"},
+      {"rows", R"({"v":[{"name":"Freight","amount":1}]})", "", "invalid type: map, expected a tuple of size 2"},
+      {"rows", R"({"v":["Freight",1]})", "", R"(invalid type: string "Freight", expected a tuple of size 2)"},
+      {"rows", R"({"v":null})", "", "invalid type: null, expected a sequence"},
   });
 }
 

@@ -36,8 +36,15 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
   const std::vector<std::string_view> expected = {
       "backup_database",
       "create_daily_backup",
+      "db_close",
+      "db_create",
+      "db_execute",
+      "db_is_open",
+      "db_open",
+      "db_query",
       "get_backups_dir",
       "get_company_settings",
+      "get_database_path",
       "get_env_config",
       "get_mysql_connection_string",
       "get_users",
@@ -92,6 +99,13 @@ TEST_F(SignedIn, NamesMatchByteForByte) {
   EXPECT_TRUE(is_command("get_env_config"));
 }
 
+TEST_F(SignedIn, NearMissesOfDbOpenAreNotFound) {
+  EXPECT_EQ(call("db_open", "{}").error(), bad("dbName", "db_open", "command db_open missing required key dbName"));
+  for (std::string_view name : {"Db_open", "DB_OPEN", "db_open ", "dbOpen", "db_ope", "db_opena", "db-open"}) {
+    EXPECT_EQ(call(name, R"({"dbName":""})").error(), not_found(name));
+  }
+}
+
 TEST_F(SignedIn, CommandsOfLaterSubsystemsAreNotFoundYet) {
   for (std::string_view name : {"get_suppliers", "print_sale_receipt_thermal", "get_puter_credentials",
                                 "store_puter_credentials", "get_accounts", "create_sale", "get_employees"}) {
@@ -121,6 +135,16 @@ TEST_F(SignedIn, ArgumentErrorsComeBeforeTheMissingDatabase) {
   EXPECT_EQ(call("login_user", R"({"username":"a"})").error(),
             bad("password", "login_user", "command login_user missing required key password"));
   EXPECT_EQ(call("init_units_table", R"({"ignored":true})").error(), no_database);
+  EXPECT_EQ(call("db_query", R"({"params":[]})").error(),
+            bad("sql", "db_query", "command db_query missing required key sql"));
+  EXPECT_EQ(call("db_query", R"({"sql":"SELECT 1","params":{"0":1}})").error(),
+            bad("params", "db_query", "invalid type: map, expected a sequence"));
+  EXPECT_EQ(call("db_execute", R"({"sql":"DELETE FROM users"})").error(),
+            bad("params", "db_execute", "command db_execute missing required key params"));
+  EXPECT_EQ(call("db_execute", R"({"sql":"DELETE FROM users","params":null})").error(),
+            bad("params", "db_execute", "invalid type: null, expected a sequence"));
+  EXPECT_EQ(call("db_query", R"({"sql":"SELECT 1","params":[]})").error(), no_database);
+  EXPECT_EQ(call("db_close", "{}").error(), no_database);
   EXPECT_EQ(call("hash_password", "{}").error(),
             bad("password", "hash_password", "command hash_password missing required key password"));
   EXPECT_EQ(call("restore_database", "{}").error(),
