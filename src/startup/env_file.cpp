@@ -91,9 +91,10 @@ Result<void> apply_env_text(std::string_view text) {
     const std::string_view head = trim_blanks(line);
     if (head.empty() || head.front() == '#') continue;
     const auto equals = line.find('=');
-    const std::string_view key =
-        equals == std::string_view::npos ? std::string_view{} : trim_blanks(line.substr(0, equals));
+    std::string_view key = equals == std::string_view::npos ? std::string_view{} : trim_blanks(line.substr(0, equals));
     const std::string_view value = equals == std::string_view::npos ? std::string_view{} : line.substr(equals + 1);
+    // Shell-style files put "export " before the key.
+    if (key.starts_with("export ") || key.starts_with("export\t")) key = trim_blanks(key.substr(7));
     if (!is_key(key) || value.find('\0') != std::string_view::npos) {
       return fail("malformed line " + std::to_string(number));
     }

@@ -18,7 +18,8 @@ std::optional<std::string> env_text(const char* name);
 // Sets (replacing) a variable of the process environment.
 Result<void> set_env(const char* name, std::string_view value);
 
-// Applies `.env` text: KEY=VALUE lines, "#" comment lines and blank lines. The value is
+// Applies `.env` text: KEY=VALUE lines (blanks and "export " before the key allowed),
+// "#" comment lines and blank lines. The value is
 // everything after the first "=", taken literally (no quotes, escapes or comments), so a
 // password holding "#" or quotes reads back as written. A variable already set wins, also
 // when empty. Stops at the first malformed line; the lines before it stay applied.

@@ -34,6 +34,7 @@ TEST(EnvFile, AppliesLinesLiterallyWithoutOverriding) {
        {{"KT_A", "before"}, {"KT_B", ""}}},
       {"an earlier line wins", "KT_A=first\nKT_A=second\n", {}, {{"KT_A", "first"}}},
       {"values are literal", "KT_A=p#ss \"q\" 'r' = x\nKT_B=#\n", {}, {{"KT_A", "p#ss \"q\" 'r' = x"}, {"KT_B", "#"}}},
+      {"blanks and export before the key", "  KT_A=1\nexport KT_B=2\n", {}, {{"KT_A", "1"}, {"KT_B", "2"}}},
       {"CRLF line ends", "KT_A=1\r\nKT_B=2\r\n", {}, {{"KT_A", "1"}, {"KT_B", "2"}}},
       {"a malformed line stops the rest",
        "KT_A=1\nnot a setting\nKT_B=2\n",
