@@ -1,0 +1,77 @@
+#include "shell/shell.h"
+
+#include <gtk/gtk.h>
+
+#include "shell/shell_runtime.h"
+
+namespace korvel::shell {
+
+Shell& Shell::plugin(Plugin plugin) {
+  plugins_.push_back(std::move(plugin));
+  return *this;
+}
+
+Shell& Shell::setup(std::function<void()> step) {
+  setup_ = std::move(step);
+  return *this;
+}
+
+Shell& Shell::invoke_handler(AppCommandHandler handler) {
+  handler_ = std::move(handler);
+  return *this;
+}
+
+namespace {
+
+// Work posted from another thread, run by the main loop.
+gboolean run_posted(gpointer raw) {
+  std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(raw));
+  (*work)();
+  return G_SOURCE_REMOVE;
+}
+
+gboolean run_setup(gpointer raw) {
+  auto* step = static_cast<std::function<void()>*>(raw);
+  if (*step) (*step)();
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+Result<void> Shell::run(const AppContext& context, const ShellOptions& options) {
+  if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display (is DISPLAY set?)");
+
+  Runtime runtime;
+  runtime.context = &context;
+  runtime.options = options;
+  runtime.host.context = &context;
+  runtime.host.automation = options.automation;
+  runtime.host.run_on_main = [](std::function<void()> work) {
+    g_idle_add_full(G_PRIORITY_DEFAULT, run_posted, new std::function<void()>(std::move(work)), nullptr);
+  };
+  runtime.host.send_to_channel = [&runtime](std::int64_t channel, std::string message) {
+    send_to_channel(runtime, channel, message);
+  };
+  runtime.host.parent_window = [&runtime]() -> void* { return runtime.window; };
+
+  std::vector<Plugin> plugins{app_plugin()};
+  plugins.insert(plugins.end(), plugins_.begin(), plugins_.end());
+  for (const Plugin& plugin : plugins) {
+    if (auto installed = plugin.install(runtime.registry, runtime.host); !installed) {
+      return fail("plugin " + plugin.name + " failed to start: " + installed.error());
+    }
+  }
+  AppCommandHandler handler = handler_ ? handler_ : [](std::string_view name, std::string_view) -> Result<std::string> {
+    return fail("Command " + std::string(name) + " not found");
+  };
+  runtime.bridge = std::make_unique<Bridge>(context.authority, runtime.registry, std::move(handler));
+
+  open_main_window(runtime);
+  if (options.window_created) options.window_created(runtime.view);
+  // Before anything else the loop handles: the page's first call waits for it.
+  g_idle_add_full(G_PRIORITY_HIGH, run_setup, &setup_, nullptr);
+  gtk_main();
+  return {};
+}
+
+}  // namespace korvel::shell

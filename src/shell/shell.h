@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "shell/app_context.h"
+#include "shell/bridge.h"
+#include "shell/plugin.h"
+
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace korvel::shell {
+
+struct ShellOptions {
+  // --automation: the window may be driven by WebKitWebDriver, and dialogs answer
+  // from the test's variable instead of opening.
+  bool automation = false;
+  // Called once the window "main" and its web view exist (tests watch the page through it).
+  std::function<void(WebKitWebView*)> window_created;
+};
+
+// The application as start-up describes it: plugins in order, the set-up step and
+// the one handler of the application's own commands.
+class Shell {
+ public:
+  Shell& plugin(Plugin plugin);
+  Shell& setup(std::function<void()> step);
+  Shell& invoke_handler(AppCommandHandler handler);
+
+  // Opens the window, runs the set-up step on the main thread before any call is
+  // answered, and serves until the window closes. Fails when GTK cannot start or a
+  // plugin cannot be installed.
+  Result<void> run(const AppContext& context, const ShellOptions& options);
+
+ private:
+  std::vector<Plugin> plugins_;
+  std::function<void()> setup_;
+  AppCommandHandler handler_;
+};
+
+}  // namespace korvel::shell

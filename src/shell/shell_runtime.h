@@ -1,0 +1,32 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+
+#include "shell/shell.h"
+
+namespace korvel::shell {
+
+// What the GTK callbacks of one running shell share. Lives until the event loop ends.
+struct Runtime {
+  const AppContext* context = nullptr;
+  ShellOptions options;
+  PluginRegistry registry;
+  PluginHost host;
+  std::unique_ptr<Bridge> bridge;
+  WebKitWebContext* web_context = nullptr;
+  WebKitWebView* view = nullptr;
+  GtkWidget* window = nullptr;
+};
+
+// The app:// scheme, answered from the embedded files.
+void register_app_scheme(Runtime& runtime);
+// The `invoke` script-message handler with its reply.
+void register_invoke_handler(Runtime& runtime, WebKitUserContentManager* manager);
+// Delivers a channel message to the page: window.__korvelChannel(id, message).
+void send_to_channel(Runtime& runtime, std::int64_t channel, const std::string& message_json);
+// The web context, the view and the window "main", shown and loading the page.
+void open_main_window(Runtime& runtime);
+
+}  // namespace korvel::shell

@@ -1,0 +1,33 @@
+#include "shell/update/updater.h"
+
+#include "shell/update/install.h"
+#include "shell/update/minisign.h"
+#include "shell/update/version.h"
+#include "shell/update/zip.h"
+
+namespace korvel::shell::update {
+
+Result<std::optional<Release>> Updater::check() const {
+  KORVEL_TRY(Version current, parse_version(settings_.current_version));
+  for (const std::string& endpoint : settings_.endpoints) {
+    auto body = http_get(endpoint);
+    if (!body) continue;
+    auto release = parse_manifest(*body, settings_.platform);
+    if (!release) continue;
+    KORVEL_TRY(Version published, parse_version(release->version));
+    if (compare(published, current) > 0) return std::optional<Release>(std::move(*release));
+    return std::optional<Release>();
+  }
+  return fail(std::string(kNoValidManifest));
+}
+
+Result<void> Updater::download_and_install(const Release& release, const DownloadEvents& events) const {
+  KORVEL_TRY(std::string package, http_download(release.url, events));
+  if (auto verified = verify_minisign(package, release.signature, settings_.public_key); !verified) {
+    return fail(verified.error());
+  }
+  KORVEL_TRY(std::string program, extract_from_zip(package, settings_.program_name));
+  return replace_file_atomically(settings_.target, program);
+}
+
+}  // namespace korvel::shell::update
