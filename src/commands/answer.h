@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -12,19 +13,30 @@
 namespace korvel::commands {
 
 template <class T>
+inline constexpr bool is_optional_v = false;
+template <class T>
+inline constexpr bool is_optional_v<std::optional<T>> = true;
+
+template <class T>
 inline constexpr bool is_pair_v = false;
 template <class A, class B>
 inline constexpr bool is_pair_v<std::pair<A, B>> = true;
 
 // Writes a command's success value in the compact JSON form. Records, response
-// shapes, lists, optionals and the plain kinds go through the records' writer; a
-// pair (the stored credentials) is a two-element array; no value is null.
+// shapes, lists and the plain kinds go through the records' writer; a pair (the
+// stored credentials) is a two-element array; an empty optional is null.
 template <class T>
 void write_answer(json::Writer& out, const T& value) {
   if constexpr (std::is_same_v<T, std::monostate>) {
     out.null();
   } else if constexpr (std::is_same_v<T, std::string_view> || std::is_same_v<T, const char*>) {
     out.text(value);
+  } else if constexpr (is_optional_v<T>) {
+    if (value) {
+      write_answer(out, *value);
+    } else {
+      out.null();
+    }
   } else if constexpr (is_pair_v<T>) {
     out.begin_array();
     write_answer(out, value.first);

@@ -85,9 +85,4 @@ struct ArgReader<std::optional<T>> {
   }
 };
 
-template <class T>
-inline constexpr bool is_optional_v = false;
-template <class T>
-inline constexpr bool is_optional_v<std::optional<T>> = true;
-
 }  // namespace korvel::commands

@@ -73,9 +73,4 @@ Result<std::string> dispatch_command(AppState& app, std::string_view name, std::
   return dispatch(*table, app, name, args_json);
 }
 
-bool is_command(std::string_view name) {
-  const auto& table = command_table();
-  return table && table->find(name) != nullptr;
-}
-
 }  // namespace korvel::commands

@@ -16,7 +16,4 @@ struct AppState;
 // not a command, an argument error, or the command's own error.
 Result<std::string> dispatch_command(AppState& app, std::string_view name, std::string_view args_json);
 
-// Whether `name` is a command of the table (exact, case-sensitive).
-bool is_command(std::string_view name);
-
 }  // namespace korvel::commands

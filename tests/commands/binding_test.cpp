@@ -3,7 +3,9 @@
 // answers the value it got.
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +29,18 @@ Result<std::string> none() { return std::string("ran"); }
 Result<void> nothing(bool) { return {}; }
 Result<std::string> refuses(const std::optional<std::string>&) { return fail("Failed to fetch thing: gone"); }
 Result<bool> takes_db(db::DbState&, std::int64_t) { return true; }
+Result<std::optional<std::pair<std::string, std::string>>> pair_or_null(bool present) {
+  if (!present) return std::nullopt;
+  return std::pair<std::string, std::string>{"app", "token"};
+}
+Result<void> throws_inside(db::DbState& state) {
+  auto held = state.lock();
+  throw std::runtime_error("boom");
+}
+Result<bool> locks(db::DbState& state) {
+  KORVEL_TRY(auto held, state.lock());
+  return (*held).has_value();
+}
 
 constexpr Binding kTestBindings[] = {
     bind<&echo<std::int64_t>>("i64", "v").before_login(),
@@ -48,6 +62,9 @@ constexpr Binding kTestBindings[] = {
     bind<&nothing>("nothing", "v").before_login(),
     bind<&refuses>("refuses", "v").before_login(),
     bind<&takes_db>("takes_db", "v").before_login(),
+    bind<&pair_or_null>("pair_or_null", "v").before_login(),
+    bind<&throws_inside>("throws_inside").before_login(),
+    bind<&locks>("locks").before_login(),
 };
 
 const CommandTable& test_table() {
@@ -241,9 +258,19 @@ TEST(Answers, ValuesErrorsAndNothing) {
   // No value is null; a handler's error is the bare text, nothing added.
   EXPECT_EQ(call("nothing", R"({"v":true})").value(), "null");
   EXPECT_EQ(call("refuses", R"({})").error(), "Failed to fetch thing: gone");
+  EXPECT_EQ(call("pair_or_null", R"({"v":true})").value(), R"(["app","token"])");
+  EXPECT_EQ(call("pair_or_null", R"({"v":false})").value(), "null");
   // The database state is the binding's to hand over, never an argument.
   EXPECT_EQ(call("takes_db", R"({"v":1,"dbState":"x"})").value(), "true");
   EXPECT_EQ(call("takes_db", R"({"dbState":1})").error(), bad("takes_db", "command takes_db missing required key v"));
+}
+
+TEST(Answers, AFailureInsideACommandStaysInsideAndPoisonsTheLock) {
+  AppState app;
+  EXPECT_EQ(dispatch(test_table(), app, "locks", "{}").value(), "false");
+  EXPECT_EQ(dispatch(test_table(), app, "throws_inside", "{}").error(), "Command throws_inside failed: boom");
+  EXPECT_EQ(dispatch(test_table(), app, "locks", "{}").error(),
+            "Lock error: poisoned lock: another task failed inside");
 }
 
 TEST(CommandTable, RefusesANameBoundTwice) {

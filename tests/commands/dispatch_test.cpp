@@ -95,8 +95,6 @@ TEST_F(SignedIn, NamesMatchByteForByte) {
   }
   const std::string with_nul("get_env_config\0", 15);
   EXPECT_EQ(call(with_nul, "{}").error(), not_found(with_nul));
-  EXPECT_FALSE(is_command("get_env_config "));
-  EXPECT_TRUE(is_command("get_env_config"));
 }
 
 TEST_F(SignedIn, NearMissesOfDbOpenAreNotFound) {
