@@ -1,0 +1,170 @@
+import type { FormEvent, ReactNode } from 'react';
+import { motion } from 'framer-motion';
+import { Camera, Save, User as UserIcon, X } from 'lucide-react';
+import { pickImage } from './imageFile';
+import { roleName, roleOptions, usersTexts as t } from './usersTexts';
+import type { UserForm } from './userFormCheck';
+
+interface UsersDialogProps {
+  editing: boolean;
+  form: UserForm;
+  busy: boolean;
+  onChange: (form: UserForm) => void;
+  onSubmit: () => void;
+  onClose: () => void;
+}
+
+const input =
+  'w-full rounded-xl border border-gray-300 bg-white px-4 py-3 text-gray-900 focus:border-purple-500 focus:outline-none focus:ring-2 focus:ring-purple-500/30 dark:border-gray-600 dark:bg-gray-700 dark:text-white';
+
+function Field({ label, required, children }: { label: string; required?: boolean; children: ReactNode }) {
+  return (
+    <label className="block">
+      <span className="mb-2 block text-sm font-medium text-gray-700 dark:text-gray-300">
+        {label}
+        {required && <span className="mr-1 text-red-500">*</span>}
+      </span>
+      {children}
+    </label>
+  );
+}
+
+function RemoveButton({ onClick }: { onClick: () => void }) {
+  return (
+    <button type="button" onClick={onClick} className="absolute -left-1 -top-1 rounded-full bg-red-500 p-1 text-white shadow hover:bg-red-600">
+      <X size={12} />
+    </button>
+  );
+}
+
+/** The create/edit card of the users page. */
+export default function UsersDialog({ editing, form, busy, onChange, onSubmit, onClose }: UsersDialogProps) {
+  const set = <K extends keyof UserForm>(key: K, value: UserForm[K]) => onChange({ ...form, [key]: value });
+  const removePicture = () => set('profile_picture', null);
+  const choosePicture = async (file: File | undefined) => {
+    const picture = await pickImage(file);
+    if (picture) set('profile_picture', picture);
+  };
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    onSubmit();
+  };
+  const creating = !editing;
+
+  return (
+    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50 p-4 backdrop-blur-sm" onClick={onClose}>
+      <motion.div
+        dir="rtl"
+        initial={{ opacity: 0, scale: 0.95, y: 20 }}
+        animate={{ opacity: 1, scale: 1, y: 0 }}
+        onClick={(e) => e.stopPropagation()}
+        className="max-h-[90vh] w-full max-w-[42rem] overflow-y-auto rounded-3xl bg-white p-8 shadow-2xl dark:bg-gray-800"
+      >
+        <div className="mb-6 flex items-center gap-4">
+          <div className="relative">
+            {form.profile_picture ? (
+              <>
+                <img src={form.profile_picture} alt="" className="h-16 w-16 rounded-2xl object-cover" />
+                <RemoveButton onClick={removePicture} />
+              </>
+            ) : (
+              <span className="flex h-16 w-16 items-center justify-center rounded-2xl bg-gradient-to-br from-purple-500 to-blue-500 text-white">
+                <UserIcon size={28} />
+              </span>
+            )}
+          </div>
+          <div>
+            <h2 className="text-2xl font-bold text-gray-900 dark:text-white">{editing ? t.edit : t.addNew}</h2>
+            <p className="text-sm text-gray-500 dark:text-gray-400">{editing ? 'تغییر اطلاعات کاربر' : 'ایجاد کاربر جدید در سیستم'}</p>
+          </div>
+        </div>
+
+        <form onSubmit={submit} className="space-y-5">
+          <Field label={t.profilePicture}>
+            {form.profile_picture ? (
+              <span className="relative inline-block">
+                <img src={form.profile_picture} alt="" className="h-24 w-24 rounded-2xl object-cover" />
+                <RemoveButton onClick={removePicture} />
+              </span>
+            ) : (
+              <span className="flex cursor-pointer items-center gap-3 rounded-2xl border-2 border-dashed border-gray-300 p-4 text-gray-500 hover:border-purple-400 dark:border-gray-600 dark:text-gray-400">
+                <Camera size={24} />
+                {t.selectProfilePicture}
+                <input type="file" accept="image/*" className="hidden" onChange={(e) => void choosePicture(e.target.files?.[0])} />
+              </span>
+            )}
+          </Field>
+          <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
+            <Field label={t.username} required>
+              <input dir="ltr" required className={input} value={form.username} placeholder={t.placeholders.username} onChange={(e) => set('username', e.target.value)} />
+            </Field>
+            <Field label={t.email} required>
+              <input dir="ltr" type="email" required className={input} value={form.email} placeholder={t.placeholders.email} onChange={(e) => set('email', e.target.value)} />
+            </Field>
+            <Field label={t.password} required={creating}>
+              <input
+                dir="ltr"
+                type="password"
+                required={creating}
+                className={input}
+                value={form.password}
+                placeholder={t.placeholders.password}
+                onChange={(e) => set('password', e.target.value)}
+              />
+            </Field>
+            <Field label={t.confirmPassword} required={creating}>
+              <input
+                dir="ltr"
+                type="password"
+                required={creating}
+                className={input}
+                value={form.confirmPassword}
+                placeholder={t.placeholders.confirmPassword}
+                onChange={(e) => set('confirmPassword', e.target.value)}
+              />
+            </Field>
+            <Field label={t.fullName}>
+              <input dir="rtl" className={input} value={form.full_name} placeholder={t.placeholders.fullName} onChange={(e) => set('full_name', e.target.value)} />
+            </Field>
+            <Field label={t.phone}>
+              <input dir="ltr" type="tel" className={input} value={form.phone} placeholder={t.placeholders.phone} onChange={(e) => set('phone', e.target.value)} />
+            </Field>
+            <Field label={t.role}>
+              <select className={input} value={form.role} onChange={(e) => set('role', e.target.value)}>
+                {roleOptions.map((role) => (
+                  <option key={role} value={role}>
+                    {roleName(role)}
+                  </option>
+                ))}
+              </select>
+            </Field>
+            <div>
+              <span className="mb-2 block text-sm font-medium text-gray-700 dark:text-gray-300">{t.status}</span>
+              <div className="flex gap-6 py-3 text-gray-800 dark:text-gray-200">
+                {[true, false].map((active) => (
+                  <label key={String(active)} className="flex items-center gap-2">
+                    <input type="radio" name="is_active" checked={form.is_active === active} onChange={() => set('is_active', active)} />
+                    {active ? t.active : t.inactive}
+                  </label>
+                ))}
+              </div>
+            </div>
+          </div>
+          <div className="flex justify-end gap-3 pt-2">
+            <button type="button" onClick={onClose} className="rounded-xl bg-gray-100 px-6 py-3 font-semibold text-gray-700 hover:bg-gray-200 dark:bg-gray-700 dark:text-gray-200">
+              {t.cancel}
+            </button>
+            <button
+              type="submit"
+              disabled={busy}
+              className="flex items-center gap-2 rounded-xl bg-gradient-to-r from-purple-600 to-blue-600 px-6 py-3 font-semibold text-white shadow disabled:opacity-60"
+            >
+              {busy ? <span className="h-5 w-5 animate-spin rounded-full border-2 border-white border-t-transparent" /> : <Save size={18} />}
+              {t.save}
+            </button>
+          </div>
+        </form>
+      </motion.div>
+    </div>
+  );
+}
