@@ -1,4 +1,4 @@
-import type { MouseEvent, ReactNode } from 'react';
+import { useState, type MouseEvent, type ReactNode } from 'react';
 import { motion, useMotionValue, useSpring, useTransform } from 'framer-motion';
 import { ChevronLeft } from 'lucide-react';
 
@@ -52,6 +52,17 @@ function BackButton({ label, onBack }: { label: string; onBack: () => void }) {
         whileTap={{ scale: 0.97 }}
         className="group relative flex items-center gap-3 overflow-hidden rounded-3xl border-2 border-gray-200 bg-white/80 px-7 py-4 shadow-2xl backdrop-blur-xl hover:border-purple-400 dark:border-gray-700 dark:bg-gray-900/80"
       >
+        <motion.span
+          aria-hidden
+          className="absolute inset-0 bg-gradient-to-r from-purple-500/0 via-purple-500/10 to-purple-500/0 opacity-0 transition-opacity group-hover:opacity-100"
+          style={{ backgroundSize: '200% 100%' }}
+          animate={{ backgroundPosition: ['0% 0%', '200% 0%', '0% 0%'] }}
+          transition={{ duration: 4, repeat: Infinity, ease: 'linear' }}
+        />
+        <span
+          aria-hidden
+          className="absolute inset-y-0 w-full -translate-x-[200%] -skew-x-12 bg-gradient-to-r from-transparent via-white/40 to-transparent transition-transform duration-[800ms] ease-in-out group-hover:translate-x-[200%]"
+        />
         {[0, 1, 2].map((n) => (
           <motion.span
             key={n}
@@ -83,10 +94,12 @@ function BackButton({ label, onBack }: { label: string; onBack: () => void }) {
 }
 
 function ActionButton({ action, index }: { action: PageHeaderAction; index: number }) {
+  const [ripples, setRipples] = useState(0);
   return (
     <motion.button
       type="button"
       onClick={action.onClick}
+      onPointerDown={() => setRipples((n) => n + 1)}
       initial={{ opacity: 0, scale: 0.8, y: 20 }}
       animate={{ opacity: 1, scale: 1, y: 0 }}
       transition={{ type: 'spring', stiffness: 200, delay: 0.4 + 0.1 * index }}
@@ -96,6 +109,24 @@ function ActionButton({ action, index }: { action: PageHeaderAction; index: numb
         variants[action.variant ?? 'primary']
       } ${action.className ?? ''}`}
     >
+      <motion.span
+        aria-hidden
+        className="absolute inset-0 bg-gradient-to-br from-white/0 via-white/20 to-white/0 opacity-0 transition-opacity group-hover:opacity-100"
+        style={{ backgroundSize: '200% 200%' }}
+        animate={{ backgroundPosition: ['0% 0%', '100% 100%', '0% 0%'] }}
+        transition={{ duration: 4, repeat: Infinity, ease: 'linear' }}
+      />
+      {ripples > 0 && (
+        <motion.span
+          key={ripples}
+          aria-hidden
+          className="pointer-events-none absolute inset-0 m-auto aspect-square w-full rounded-full"
+          style={{ background: 'radial-gradient(circle, rgba(255,255,255,0.4) 0%, rgba(255,255,255,0) 70%)' }}
+          initial={{ scale: 0, opacity: 0.6 }}
+          animate={{ scale: 2.5, opacity: 0 }}
+          transition={{ duration: 0.6 }}
+        />
+      )}
       {action.icon && (
         <motion.span whileHover={{ rotate: [-10, 10, -10, 0], scale: 1.2 }} transition={{ duration: 0.5 }}>
           {action.icon}
