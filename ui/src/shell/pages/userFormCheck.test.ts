@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { checkUserForm, emptyUserForm, type UserForm } from './userFormCheck';
+import { checkPasswordChange } from './profileTexts';
 import { imageFileErrors, imageFileProblem, MAX_IMAGE_BYTES } from './imageFile';
 
 const good: UserForm = { ...emptyUserForm, username: 'ali', email: 'a@b.c', password: 'secret', confirmPassword: 'secret' };
@@ -15,6 +16,20 @@ describe('user dialog checks', () => {
     ['a complete new account', {}, true, null],
   ])('%s', (_, change, creating, message) => {
     expect(checkUserForm({ ...good, ...change }, creating)).toBe(message);
+  });
+});
+
+describe('profile password checks', () => {
+  it.each<[string, boolean, [string, string, string], string | null]>([
+    ['a closed section, whatever is typed', false, ['', 'x', 'y'], null],
+    ['only the confirmation typed', true, ['', '', 'typed'], null],
+    ['no current password', true, ['', '123', '456'], 'رمز عبور فعلی الزامی است'],
+    ['no new password', true, ['old', '', ''], 'رمز عبور جدید الزامی است'],
+    ['a short new password before a mismatch', true, ['old', '12345', 'x'], 'رمز عبور باید حداقل ۶ کاراکتر باشد'],
+    ['a mismatched confirmation', true, ['old', '123456', '123457'], 'رمزهای عبور مطابقت ندارند'],
+    ['a complete change', true, ['old', '123456', '123456'], null],
+  ])('%s', (_, open, [currentPassword, newPassword, confirmPassword], message) => {
+    expect(checkPasswordChange(open, { currentPassword, newPassword, confirmPassword })).toBe(message);
   });
 });
 

@@ -1,0 +1,294 @@
+import { useEffect, useState, type FormEvent, type ReactNode } from 'react';
+import { motion } from 'framer-motion';
+import toast from 'react-hot-toast';
+import { ArrowRight, Camera, Lock, Save, Shield, User as UserIcon, X } from 'lucide-react';
+import type { User } from '../../commands/types';
+import Footer from '../components/Footer';
+import Spinner from '../components/Spinner';
+import { getUserById, toSessionUser, updateProfile, type AppUser } from '../users/userData';
+import { checkPasswordChange, profileTexts as t, type PasswordFields } from './profileTexts';
+import { roleName } from './usersTexts';
+import { pickImage } from './imageFile';
+import { faDate } from './faDate';
+
+interface ProfilePageProps {
+  userId: number;
+  onBack: () => void;
+  onProfileUpdate: (user: User) => void;
+}
+
+interface ProfileForm {
+  username: string;
+  email: string;
+  full_name: string;
+  phone: string;
+  profile_picture: string | null;
+}
+
+const noPasswords: PasswordFields = { currentPassword: '', newPassword: '', confirmPassword: '' };
+
+const input =
+  'w-full rounded-xl border border-gray-300 bg-white px-4 py-3 text-gray-900 focus:border-purple-500 focus:outline-none focus:ring-2 focus:ring-purple-500/30 dark:border-gray-600 dark:bg-gray-700 dark:text-white';
+
+const errorText = (err: unknown) => (err instanceof Error ? err.message : String(err));
+
+function formOf(user: AppUser): ProfileForm {
+  return {
+    username: user.username,
+    email: user.email,
+    full_name: user.full_name || '',
+    phone: user.phone || '',
+    profile_picture: user.profile_picture || null,
+  };
+}
+
+function Section({ icon, title, subtitle, children, aside }: { icon: ReactNode; title: string; subtitle: string; children: ReactNode; aside?: ReactNode }) {
+  return (
+    <section className="rounded-3xl bg-white p-8 shadow-xl dark:bg-gray-800">
+      <div className="mb-6 flex items-center justify-between gap-4">
+        <div className="flex items-center gap-3">
+          <span className="flex h-12 w-12 items-center justify-center rounded-xl bg-gradient-to-br from-purple-500 to-blue-500 text-white">{icon}</span>
+          <div>
+            <h2 className="text-xl font-bold text-gray-900 dark:text-white">{title}</h2>
+            <p className="text-sm text-gray-500 dark:text-gray-400">{subtitle}</p>
+          </div>
+        </div>
+        {aside}
+      </div>
+      {children}
+    </section>
+  );
+}
+
+function Field({ label, children }: { label: string; children: ReactNode }) {
+  return (
+    <label className="block">
+      <span className="mb-2 block text-sm font-medium text-gray-700 dark:text-gray-300">{label}</span>
+      {children}
+    </label>
+  );
+}
+
+function BackButton({ label, onBack }: { label: string; onBack: () => void }) {
+  return (
+    <button type="button" onClick={onBack} className="mb-6 flex items-center gap-2 rounded-2xl bg-white px-5 py-3 font-semibold text-purple-700 shadow hover:shadow-lg dark:bg-gray-800 dark:text-purple-300">
+      <ArrowRight size={18} />
+      {label}
+    </button>
+  );
+}
+
+/** The signed-in user's own account: personal details, picture and password. */
+export default function ProfilePage({ userId, onBack, onProfileUpdate }: ProfilePageProps) {
+  const [user, setUser] = useState<AppUser | null>(null);
+  const [loading, setLoading] = useState(true);
+  const [saving, setSaving] = useState(false);
+  const [form, setForm] = useState<ProfileForm>({ username: '', email: '', full_name: '', phone: '', profile_picture: null });
+  const [passwordOpen, setPasswordOpen] = useState(false);
+  const [passwords, setPasswords] = useState<PasswordFields>(noPasswords);
+
+  useEffect(() => {
+    let live = true;
+    setLoading(true);
+    getUserById(userId)
+      .then((found) => {
+        if (!live || !found) return;
+        setUser(found);
+        setForm(formOf(found));
+      })
+      .catch((err) => {
+        toast.error(t.errors.fetch);
+        console.error('Error loading user:', err);
+      })
+      .finally(() => live && setLoading(false));
+    return () => {
+      live = false;
+    };
+  }, [userId]);
+
+  const set = <K extends keyof ProfileForm>(key: K, value: ProfileForm[K]) => setForm((f) => ({ ...f, [key]: value }));
+  const setPassword = (key: keyof PasswordFields, value: string) => setPasswords((p) => ({ ...p, [key]: value }));
+
+  const choosePicture = async (file: File | undefined) => {
+    const picture = await pickImage(file);
+    if (picture) set('profile_picture', picture);
+  };
+
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    const problem = checkPasswordChange(passwordOpen, passwords);
+    if (problem) {
+      toast.error(problem);
+      return;
+    }
+    setSaving(true);
+    try {
+      // Emptied fields are sent empty, so that clearing the full name, phone or picture clears it.
+      const saved = await updateProfile(userId, {
+        username: form.username,
+        email: form.email,
+        full_name: form.full_name,
+        phone: form.phone,
+        profile_picture: form.profile_picture ?? '',
+        ...(passwordOpen ? { currentPassword: passwords.currentPassword, newPassword: passwords.newPassword } : {}),
+      });
+      if (saved) {
+        setUser(saved);
+        onProfileUpdate(toSessionUser(saved));
+      }
+      toast.success(t.success.updated);
+      setPasswords(noPasswords);
+      setPasswordOpen(false);
+    } catch (err) {
+      toast.error(errorText(err) === 'Current password is incorrect' ? t.errors.incorrectPassword : t.errors.update);
+      console.error('Error updating profile:', err);
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  if (loading) {
+    return (
+      <div className="flex min-h-screen items-center justify-center bg-gray-50 dark:bg-gray-900">
+        <Spinner />
+      </div>
+    );
+  }
+
+  if (!user) {
+    return (
+      <div dir="rtl" className="flex min-h-screen flex-col items-center justify-center gap-4 bg-gray-50 dark:bg-gray-900">
+        <p className="text-lg text-gray-700 dark:text-gray-200">کاربر یافت نشد</p>
+        <button type="button" onClick={onBack} className="rounded-xl bg-purple-600 px-6 py-3 font-semibold text-white">
+          بازگشت
+        </button>
+      </div>
+    );
+  }
+
+  const banner = form.profile_picture || user.profile_picture;
+  const passwordInput = (key: keyof PasswordFields) => (
+    <Field label={t[key]}>
+      <input dir="ltr" type="password" className={input} value={passwords[key]} placeholder={t.placeholders[key]} onChange={(e) => setPassword(key, e.target.value)} />
+    </Field>
+  );
+
+  return (
+    <div dir="rtl" className="flex min-h-screen flex-col bg-gradient-to-br from-gray-50 via-purple-50/40 to-blue-50/40 p-6 dark:from-gray-900 dark:via-gray-900 dark:to-gray-800">
+      <div className="mx-auto w-full max-w-5xl flex-1">
+        <BackButton label="بازگشت به داشبورد" onBack={onBack} />
+
+        <motion.div
+          initial={{ opacity: 0, y: -20 }}
+          animate={{ opacity: 1, y: 0 }}
+          className="mb-8 flex items-center gap-6 rounded-3xl bg-gradient-to-r from-purple-600 to-blue-600 p-8 text-white shadow-2xl"
+        >
+          {banner ? (
+            <img src={banner} alt={user.username} className="h-24 w-24 rounded-full object-cover ring-4 ring-white/40" />
+          ) : (
+            <span className="flex h-24 w-24 items-center justify-center rounded-full bg-white/20 text-4xl font-bold">{user.username.charAt(0).toUpperCase()}</span>
+          )}
+          <div>
+            <h1 className="text-3xl font-black">{user.full_name || user.username}</h1>
+            <p className="text-white/80">@{user.username}</p>
+            <div className="mt-2 flex flex-wrap gap-3 text-sm">
+              <span className="rounded-full bg-white/20 px-3 py-1">{roleName(user.role)}</span>
+              <span className="rounded-full bg-white/20 px-3 py-1">عضویت: {faDate(user.created_at)}</span>
+            </div>
+          </div>
+        </motion.div>
+
+        <form onSubmit={(e) => void submit(e)} className="space-y-8">
+          <Section icon={<UserIcon size={24} />} title={t.personalInfo} subtitle="اطلاعات پایه خود را تنظیم کنید">
+            <div className="mb-6">
+              <span className="mb-2 block text-sm font-medium text-gray-700 dark:text-gray-300">{t.profilePicture}</span>
+              {form.profile_picture ? (
+                <span className="relative inline-block">
+                  <img src={form.profile_picture} alt="" className="h-28 w-28 rounded-2xl object-cover" />
+                  <button
+                    type="button"
+                    onClick={() => set('profile_picture', null)}
+                    className="absolute -left-2 -top-2 rounded-full bg-red-500 p-1 text-white shadow hover:bg-red-600"
+                  >
+                    <X size={14} />
+                  </button>
+                </span>
+              ) : (
+                <label className="flex w-fit cursor-pointer items-center gap-3 rounded-2xl border-2 border-dashed border-gray-300 px-6 py-4 text-gray-500 hover:border-purple-400 dark:border-gray-600 dark:text-gray-400">
+                  <Camera size={24} />
+                  {t.selectProfilePicture}
+                  <input type="file" accept="image/*" className="hidden" onChange={(e) => void choosePicture(e.target.files?.[0])} />
+                </label>
+              )}
+            </div>
+            <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
+              <Field label={t.username}>
+                <input dir="ltr" required className={input} value={form.username} placeholder={t.placeholders.username} onChange={(e) => set('username', e.target.value)} />
+              </Field>
+              <Field label={t.email}>
+                <input dir="ltr" type="email" required className={input} value={form.email} placeholder={t.placeholders.email} onChange={(e) => set('email', e.target.value)} />
+              </Field>
+              <Field label={t.fullName}>
+                <input dir="rtl" className={input} value={form.full_name} placeholder={t.placeholders.fullName} onChange={(e) => set('full_name', e.target.value)} />
+              </Field>
+              <Field label={t.phone}>
+                <input dir="ltr" type="tel" className={input} value={form.phone} placeholder={t.placeholders.phone} onChange={(e) => set('phone', e.target.value)} />
+              </Field>
+            </div>
+          </Section>
+
+          <Section
+            icon={<Shield size={24} />}
+            title={t.securityInfo}
+            subtitle="رمز عبور خود را تغییر دهید"
+            aside={
+              <button
+                type="button"
+                onClick={() => setPasswordOpen((open) => !open)}
+                className="flex items-center gap-2 rounded-xl bg-gray-100 px-4 py-2 font-semibold text-gray-700 hover:bg-gray-200 dark:bg-gray-700 dark:text-gray-200"
+              >
+                <Lock size={16} />
+                {passwordOpen ? t.cancel : t.changePassword}
+              </button>
+            }
+          >
+            {passwordOpen && (
+              <>
+                <p className="mb-4 text-sm text-gray-600 dark:text-gray-300">برای تغییر رمز عبور، ابتدا رمز عبور فعلی خود را وارد کنید</p>
+                <div className="grid grid-cols-1 gap-4 md:grid-cols-3">
+                  {passwordInput('currentPassword')}
+                  {passwordInput('newPassword')}
+                  {passwordInput('confirmPassword')}
+                </div>
+              </>
+            )}
+          </Section>
+
+          <div className="flex justify-end gap-3">
+            <button type="button" onClick={onBack} className="rounded-xl bg-gray-100 px-6 py-3 font-semibold text-gray-700 hover:bg-gray-200 dark:bg-gray-700 dark:text-gray-200">
+              {t.cancel}
+            </button>
+            <button
+              type="submit"
+              disabled={saving}
+              className="flex items-center gap-2 rounded-xl bg-gradient-to-r from-purple-600 to-blue-600 px-6 py-3 font-semibold text-white shadow disabled:opacity-60"
+            >
+              {saving ? (
+                <>
+                  <span className="h-5 w-5 animate-spin rounded-full border-2 border-white border-t-transparent" />
+                  در حال ذخیره...
+                </>
+              ) : (
+                <>
+                  <Save size={18} />
+                  {t.save}
+                </>
+              )}
+            </button>
+          </div>
+        </form>
+      </div>
+      <Footer />
+    </div>
+  );
+}
