@@ -68,6 +68,8 @@ class EmbeddedServer {
 
 // Initialises the data directory on first use (root gets a random password, kept in
 // `password_file`), starts the server on 127.0.0.1:<port> and waits until it accepts root.
+// Every start hands the server an init file that sets each root account to the kept
+// password before it serves anyone, so a first start that failed half-way heals itself.
 // Fails, leaving nothing running, when the port is taken, a program fails, the server ends
 // early or is not ready in time, or the data directory is initialised but its password
 // file is gone (the data is then left untouched).
