@@ -83,6 +83,7 @@ export default function DatabaseConfigScreen({ dbError, onSaveSuccess }: Props) 
       toast.success(translations.saved);
       onSaveSuccess();
     } catch (err) {
+      console.error('Failed to save database settings:', err);
       toast.error(err instanceof Error && err.message ? err.message : translations.saveFailed);
     } finally {
       setSaving(false);
