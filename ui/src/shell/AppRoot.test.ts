@@ -72,6 +72,7 @@ beforeEach(() => {
 });
 
 afterEach(async () => {
+  vi.restoreAllMocks();
   await act(async () => root.unmount());
   host.remove();
 });
@@ -110,6 +111,32 @@ describe('database check at start-up', () => {
     // The form keeps its defaults where the stored settings leave them empty, but not an empty user.
     const inputs = Array.from(document.querySelectorAll('input')).map((i) => i.value);
     expect(inputs).toEqual(['127.0.0.1', '3307', '', 'pw', 'korvel']);
+  });
+
+  it('saves the settings as they stand, with a cleared port as 3306, and checks again', async () => {
+    Object.assign(answers, { db_is_open: { ok: false }, db_open: { err: 'x' }, db_create: { err: 'refused' }, save_env_config: { ok: null } });
+    await mount();
+    const [hostField, port] = Array.from(document.querySelectorAll('input'));
+    await type(hostField, '');
+    await type(port, '');
+    expect(port.value).toBe('3306');
+    await type(port, '0');
+    expect(port.value).toBe('3306');
+    answers.db_is_open = { ok: true };
+    await press('ذخیره و اتصال');
+    expect(sent.find((c) => c.cmd === 'save_env_config')?.args).toEqual({ host: '', port: 3306, user: '', password: 'pw', database: 'korvel' });
+    expect(calls.filter((c) => c === 'db_is_open')).toHaveLength(2);
+    expect(document.body.textContent).toContain('تنظیمات ذخیره شد');
+    expect(document.body.textContent).toContain('خوش آمدید');
+  });
+
+  it('keeps the form when saving fails, with the fixed message', async () => {
+    Object.assign(answers, { db_is_open: { ok: false }, db_open: { err: 'x' }, db_create: { err: 'refused' }, save_env_config: { err: 'Failed to write .env: denied' } });
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await mount();
+    await press('ذخیره و اتصال');
+    expect(document.body.textContent).toContain('خطا در ذخیره تنظیمات');
+    expect(calls.filter((c) => c === 'db_is_open')).toHaveLength(1);
   });
 
   it('adds the authentication hint for a sha256_password failure', async () => {
