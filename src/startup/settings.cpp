@@ -72,6 +72,13 @@ records::EnvConfig get_env_config() {
   return settings;
 }
 
+Result<void> set_connection_env(const std::string (&values)[5]) {
+  for (std::size_t k = 0; k < kKeys.size(); ++k) {
+    if (auto set = set_env(kKeys[k], values[k]); !set) return set;
+  }
+  return {};
+}
+
 std::string rewrite_env_text(std::string_view base, const std::string (&values)[5]) {
   std::vector<std::string> lines;
   while (!base.empty()) {
@@ -132,7 +139,7 @@ Result<void> save_env_config(std::string_view host, std::uint16_t port, std::str
     return fail("Failed to write .env: " + written.error());
   }
   (void)load_env_file(file);
-  for (std::size_t k = 0; k < kKeys.size(); ++k) (void)set_env(kKeys[k], values[k]);
+  (void)set_connection_env(values);
   return {};
 }
 

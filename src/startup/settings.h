@@ -45,6 +45,9 @@ Result<void> save_env_config(std::string_view host, std::uint16_t port, std::str
 // "mysql://user:password@host:port/database".
 std::string get_mysql_connection_string();
 
+// Sets the five variables, in key order, replacing what they held.
+Result<void> set_connection_env(const std::string (&values)[5]);
+
 // Pure form of the in-place rewrite: `base` is the old file text, values in key order.
 std::string rewrite_env_text(std::string_view base, const std::string (&values)[5]);
 

@@ -67,11 +67,7 @@ void install_exit_release(const std::shared_ptr<DbServerProcess>& holder) {
 Result<void> point_settings_at(const db::ConnectOptions& options) {
   const std::string values[5] = {options.host, std::to_string(options.port), options.user.value_or(""),
                                  options.password.value_or(""), options.database.value_or(kAppDatabase)};
-  const char* keys[5] = {kMysqlHost, kMysqlPort, kMysqlUser, kMysqlPassword, kMysqlDatabase};
-  for (int k = 0; k < 5; ++k) {
-    if (auto set = set_env(keys[k], values[k]); !set) return set;
-  }
-  return {};
+  return set_connection_env(values);
 }
 
 std::optional<fs::path> server_folder(const SetupOptions& options) {
