@@ -2,12 +2,19 @@
 // An id without a screen, and a detail or invoice page without its selection, show the dashboard.
 import type { ReactNode } from 'react';
 import Dashboard from './pages/Dashboard';
+import UsersPage from './pages/UsersPage';
+import ProfilePage from './pages/ProfilePage';
+import CompanySettingsPage from './pages/CompanySettingsPage';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
 
 // Screens join this table as their subsystems arrive; each `onBack` not said otherwise is ctx.goBack.
-const screens: Partial<Record<PageId, Screen>> = {};
+const screens: Partial<Record<PageId, Screen>> = {
+  users: (ctx) => <UsersPage onBack={ctx.goBack} currentUser={ctx.currentUser} />,
+  profile: (ctx) => <ProfilePage userId={ctx.currentUser.id} onBack={ctx.goBack} onProfileUpdate={ctx.replaceCurrentUser} />,
+  company: (ctx) => <CompanySettingsPage onBack={ctx.goBack} onNavigate={ctx.navigateTo} />,
+};
 
 // Pages that only make sense with something selected.
 const needs: Partial<Record<PageId, (ctx: PageContext) => boolean>> = {

@@ -1,15 +1,15 @@
 import { useEffect, useState, type FormEvent, type ReactNode } from 'react';
 import { motion } from 'framer-motion';
 import toast from 'react-hot-toast';
-import { ArrowRight, Camera, Lock, Save, Shield, User as UserIcon, X } from 'lucide-react';
+import { Camera, Lock, Save, Shield, User as UserIcon } from 'lucide-react';
 import type { User } from '../../commands/types';
 import Footer from '../components/Footer';
-import Spinner from '../components/Spinner';
 import { getUserById, toSessionUser, updateProfile, type AppUser } from '../users/userData';
 import { checkPasswordChange, profileTexts as t, type PasswordFields } from './profileTexts';
 import { roleName } from './usersTexts';
 import { pickImage } from './imageFile';
 import { faDate } from './faDate';
+import { BackButton, BusyButton, CancelButton, Field, inputClass as input, PageSpinner, pageBackground, PicturePicker, RemovablePicture } from './formParts';
 
 interface ProfilePageProps {
   userId: number;
@@ -26,9 +26,6 @@ interface ProfileForm {
 }
 
 const noPasswords: PasswordFields = { currentPassword: '', newPassword: '', confirmPassword: '' };
-
-const input =
-  'w-full rounded-xl border border-gray-300 bg-white px-4 py-3 text-gray-900 focus:border-purple-500 focus:outline-none focus:ring-2 focus:ring-purple-500/30 dark:border-gray-600 dark:bg-gray-700 dark:text-white';
 
 const errorText = (err: unknown) => (err instanceof Error ? err.message : String(err));
 
@@ -57,24 +54,6 @@ function Section({ icon, title, subtitle, children, aside }: { icon: ReactNode; 
       </div>
       {children}
     </section>
-  );
-}
-
-function Field({ label, children }: { label: string; children: ReactNode }) {
-  return (
-    <label className="block">
-      <span className="mb-2 block text-sm font-medium text-gray-700 dark:text-gray-300">{label}</span>
-      {children}
-    </label>
-  );
-}
-
-function BackButton({ label, onBack }: { label: string; onBack: () => void }) {
-  return (
-    <button type="button" onClick={onBack} className="mb-6 flex items-center gap-2 rounded-2xl bg-white px-5 py-3 font-semibold text-purple-700 shadow hover:shadow-lg dark:bg-gray-800 dark:text-purple-300">
-      <ArrowRight size={18} />
-      {label}
-    </button>
   );
 }
 
@@ -148,11 +127,7 @@ export default function ProfilePage({ userId, onBack, onProfileUpdate }: Profile
   };
 
   if (loading) {
-    return (
-      <div className="flex min-h-screen items-center justify-center bg-gray-50 dark:bg-gray-900">
-        <Spinner />
-      </div>
-    );
+    return <PageSpinner />;
   }
 
   if (!user) {
@@ -174,7 +149,7 @@ export default function ProfilePage({ userId, onBack, onProfileUpdate }: Profile
   );
 
   return (
-    <div dir="rtl" className="flex min-h-screen flex-col bg-gradient-to-br from-gray-50 via-purple-50/40 to-blue-50/40 p-6 dark:from-gray-900 dark:via-gray-900 dark:to-gray-800">
+    <div dir="rtl" className={pageBackground}>
       <div className="mx-auto w-full max-w-5xl flex-1">
         <BackButton label="بازگشت به داشبورد" onBack={onBack} />
 
@@ -203,22 +178,9 @@ export default function ProfilePage({ userId, onBack, onProfileUpdate }: Profile
             <div className="mb-6">
               <span className="mb-2 block text-sm font-medium text-gray-700 dark:text-gray-300">{t.profilePicture}</span>
               {form.profile_picture ? (
-                <span className="relative inline-block">
-                  <img src={form.profile_picture} alt="" className="h-28 w-28 rounded-2xl object-cover" />
-                  <button
-                    type="button"
-                    onClick={() => set('profile_picture', null)}
-                    className="absolute -left-2 -top-2 rounded-full bg-red-500 p-1 text-white shadow hover:bg-red-600"
-                  >
-                    <X size={14} />
-                  </button>
-                </span>
+                <RemovablePicture src={form.profile_picture} className="h-28 w-28 rounded-2xl" onRemove={() => set('profile_picture', null)} />
               ) : (
-                <label className="flex w-fit cursor-pointer items-center gap-3 rounded-2xl border-2 border-dashed border-gray-300 px-6 py-4 text-gray-500 hover:border-purple-400 dark:border-gray-600 dark:text-gray-400">
-                  <Camera size={24} />
-                  {t.selectProfilePicture}
-                  <input type="file" accept="image/*" className="hidden" onChange={(e) => void choosePicture(e.target.files?.[0])} />
-                </label>
+                <PicturePicker label={t.selectProfilePicture} icon={<Camera size={24} />} onFile={(file) => void choosePicture(file)} />
               )}
             </div>
             <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
@@ -265,26 +227,8 @@ export default function ProfilePage({ userId, onBack, onProfileUpdate }: Profile
           </Section>
 
           <div className="flex justify-end gap-3">
-            <button type="button" onClick={onBack} className="rounded-xl bg-gray-100 px-6 py-3 font-semibold text-gray-700 hover:bg-gray-200 dark:bg-gray-700 dark:text-gray-200">
-              {t.cancel}
-            </button>
-            <button
-              type="submit"
-              disabled={saving}
-              className="flex items-center gap-2 rounded-xl bg-gradient-to-r from-purple-600 to-blue-600 px-6 py-3 font-semibold text-white shadow disabled:opacity-60"
-            >
-              {saving ? (
-                <>
-                  <span className="h-5 w-5 animate-spin rounded-full border-2 border-white border-t-transparent" />
-                  در حال ذخیره...
-                </>
-              ) : (
-                <>
-                  <Save size={18} />
-                  {t.save}
-                </>
-              )}
-            </button>
+            <CancelButton label={t.cancel} onClick={onBack} />
+            <BusyButton busy={saving} label={t.save} busyLabel="در حال ذخیره..." icon={<Save size={18} />} gradient="from-purple-600 to-blue-600" />
           </div>
         </form>
       </div>

@@ -1,6 +1,7 @@
 import { motion } from 'framer-motion';
 import { AlertTriangle, Trash2 } from 'lucide-react';
 import { usersTexts as t } from './usersTexts';
+import { BusyButton, CancelButton } from './formParts';
 
 /** The question before an account is deleted. */
 export default function UsersDeleteConfirm({ busy, onConfirm, onClose }: { busy: boolean; onConfirm: () => void; onClose: () => void }) {
@@ -19,27 +20,8 @@ export default function UsersDeleteConfirm({ busy, onConfirm, onClose }: { busy:
         <h3 className="mb-2 text-xl font-bold text-gray-900 dark:text-white">{t.delete}</h3>
         <p className="mb-6 text-gray-600 dark:text-gray-300">{t.confirmDelete}</p>
         <div className="flex justify-center gap-3">
-          <button type="button" onClick={onClose} className="rounded-xl bg-gray-100 px-6 py-3 font-semibold text-gray-700 hover:bg-gray-200 dark:bg-gray-700 dark:text-gray-200">
-            {t.cancel}
-          </button>
-          <button
-            type="button"
-            onClick={onConfirm}
-            disabled={busy}
-            className="flex items-center gap-2 rounded-xl bg-gradient-to-r from-red-600 to-pink-600 px-6 py-3 font-semibold text-white shadow disabled:opacity-60"
-          >
-            {busy ? (
-              <>
-                <span className="h-5 w-5 animate-spin rounded-full border-2 border-white border-t-transparent" />
-                در حال حذف...
-              </>
-            ) : (
-              <>
-                <Trash2 size={18} />
-                {t.delete}
-              </>
-            )}
-          </button>
+          <CancelButton label={t.cancel} onClick={onClose} />
+          <BusyButton type="button" busy={busy} label={t.delete} busyLabel="در حال حذف..." icon={<Trash2 size={18} />} gradient="from-red-600 to-pink-600" onClick={onConfirm} />
         </div>
       </motion.div>
     </div>

@@ -1,6 +1,7 @@
-import type { FormEvent, ReactNode } from 'react';
+import type { FormEvent } from 'react';
 import { motion } from 'framer-motion';
-import { Camera, Save, User as UserIcon, X } from 'lucide-react';
+import { Camera, Save, User as UserIcon } from 'lucide-react';
+import { BusyButton, CancelButton, Field, inputClass as input, PicturePicker, RemovablePicture } from './formParts';
 import { pickImage } from './imageFile';
 import { roleName, roleOptions, usersTexts as t } from './usersTexts';
 import type { UserForm } from './userFormCheck';
@@ -12,29 +13,6 @@ interface UsersDialogProps {
   onChange: (form: UserForm) => void;
   onSubmit: () => void;
   onClose: () => void;
-}
-
-const input =
-  'w-full rounded-xl border border-gray-300 bg-white px-4 py-3 text-gray-900 focus:border-purple-500 focus:outline-none focus:ring-2 focus:ring-purple-500/30 dark:border-gray-600 dark:bg-gray-700 dark:text-white';
-
-function Field({ label, required, children }: { label: string; required?: boolean; children: ReactNode }) {
-  return (
-    <label className="block">
-      <span className="mb-2 block text-sm font-medium text-gray-700 dark:text-gray-300">
-        {label}
-        {required && <span className="mr-1 text-red-500">*</span>}
-      </span>
-      {children}
-    </label>
-  );
-}
-
-function RemoveButton({ onClick }: { onClick: () => void }) {
-  return (
-    <button type="button" onClick={onClick} className="absolute -left-1 -top-1 rounded-full bg-red-500 p-1 text-white shadow hover:bg-red-600">
-      <X size={12} />
-    </button>
-  );
 }
 
 /** The create/edit card of the users page. */
@@ -63,10 +41,7 @@ export default function UsersDialog({ editing, form, busy, onChange, onSubmit, o
         <div className="mb-6 flex items-center gap-4">
           <div className="relative">
             {form.profile_picture ? (
-              <>
-                <img src={form.profile_picture} alt="" className="h-16 w-16 rounded-2xl object-cover" />
-                <RemoveButton onClick={removePicture} />
-              </>
+              <RemovablePicture src={form.profile_picture} className="h-16 w-16 rounded-2xl" onRemove={removePicture} />
             ) : (
               <span className="flex h-16 w-16 items-center justify-center rounded-2xl bg-gradient-to-br from-purple-500 to-blue-500 text-white">
                 <UserIcon size={28} />
@@ -82,16 +57,9 @@ export default function UsersDialog({ editing, form, busy, onChange, onSubmit, o
         <form onSubmit={submit} className="space-y-5">
           <Field label={t.profilePicture}>
             {form.profile_picture ? (
-              <span className="relative inline-block">
-                <img src={form.profile_picture} alt="" className="h-24 w-24 rounded-2xl object-cover" />
-                <RemoveButton onClick={removePicture} />
-              </span>
+              <RemovablePicture src={form.profile_picture} className="h-24 w-24 rounded-2xl" onRemove={removePicture} />
             ) : (
-              <span className="flex cursor-pointer items-center gap-3 rounded-2xl border-2 border-dashed border-gray-300 p-4 text-gray-500 hover:border-purple-400 dark:border-gray-600 dark:text-gray-400">
-                <Camera size={24} />
-                {t.selectProfilePicture}
-                <input type="file" accept="image/*" className="hidden" onChange={(e) => void choosePicture(e.target.files?.[0])} />
-              </span>
+              <PicturePicker label={t.selectProfilePicture} icon={<Camera size={24} />} onFile={(file) => void choosePicture(file)} />
             )}
           </Field>
           <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
@@ -151,17 +119,8 @@ export default function UsersDialog({ editing, form, busy, onChange, onSubmit, o
             </div>
           </div>
           <div className="flex justify-end gap-3 pt-2">
-            <button type="button" onClick={onClose} className="rounded-xl bg-gray-100 px-6 py-3 font-semibold text-gray-700 hover:bg-gray-200 dark:bg-gray-700 dark:text-gray-200">
-              {t.cancel}
-            </button>
-            <button
-              type="submit"
-              disabled={busy}
-              className="flex items-center gap-2 rounded-xl bg-gradient-to-r from-purple-600 to-blue-600 px-6 py-3 font-semibold text-white shadow disabled:opacity-60"
-            >
-              {busy ? <span className="h-5 w-5 animate-spin rounded-full border-2 border-white border-t-transparent" /> : <Save size={18} />}
-              {t.save}
-            </button>
+            <CancelButton label={t.cancel} onClick={onClose} />
+            <BusyButton busy={busy} label={t.save} icon={<Save size={18} />} gradient="from-purple-600 to-blue-600" />
           </div>
         </form>
       </motion.div>

@@ -24,6 +24,7 @@ import { roleBadge, roleName, usersTexts as t } from './usersTexts';
 import { faDate } from './faDate';
 import UsersDialog from './UsersDialog';
 import UsersDeleteConfirm from './UsersDeleteConfirm';
+import { pageBackground } from './formParts';
 
 interface UsersPageProps {
   onBack: () => void;
@@ -272,7 +273,7 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
   };
 
   return (
-    <div dir="rtl" className="flex min-h-screen flex-col bg-gradient-to-br from-gray-50 via-purple-50/40 to-blue-50/40 p-6 dark:from-gray-900 dark:via-gray-900 dark:to-gray-800">
+    <div dir="rtl" className={pageBackground}>
       <div className="mx-auto w-full max-w-7xl flex-1">
         <PageHeader
           title={t.title}
