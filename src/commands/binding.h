@@ -157,22 +157,19 @@ Result<std::string> run(AppState& app, const Call& call) {
   (std::index_sequence_for<A...>{});
   if (!read) return fail(std::move(error));
 
-  return std::apply(
-      [&](auto&... value) -> Result<std::string> {
-        if constexpr (std::is_void_v<typename Signature<decltype(Handler)>::result>) {
-          if constexpr (WithState) {
-            Handler(state_of<State>(app), std::move(value)...);
-          } else {
-            Handler(std::move(value)...);
-          }
-          return std::string("null");
-        } else if constexpr (WithState) {
-          return answer(Handler(state_of<State>(app), std::move(value)...));
-        } else {
-          return answer(Handler(std::move(value)...));
-        }
-      },
-      values);
+  auto invoke = [&](auto&... value) -> decltype(auto) {
+    if constexpr (WithState) {
+      return Handler(state_of<State>(app), std::move(value)...);
+    } else {
+      return Handler(std::move(value)...);
+    }
+  };
+  if constexpr (std::is_void_v<typename Signature<decltype(Handler)>::result>) {
+    std::apply(invoke, values);
+    return std::string("null");
+  } else {
+    return answer(std::apply(invoke, values));
+  }
 }
 
 template <auto Handler, class First, class... Rest>
