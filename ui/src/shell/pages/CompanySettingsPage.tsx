@@ -11,7 +11,7 @@ import { applyFont, fontSettingOf, getAvailableFonts } from '../fonts';
 import { companyTexts as t, isCancelled } from './companyTexts';
 import { pickImage } from './imageFile';
 import CompanyMaintenance from './CompanyMaintenance';
-import { BackButton, BusyButton, CancelButton, Field, inputClass as input, PageSpinner, pageBackground } from './formParts';
+import { BackButton, BusyButton, CancelButton, Field, inputClass as input, PageSpinner, pageBackground, TextField } from './formParts';
 
 interface CompanySettingsPageProps {
   onBack: () => void;
@@ -199,9 +199,7 @@ export default function CompanySettingsPage({ onBack, onNavigate }: CompanySetti
           <h2 className="text-xl font-bold text-gray-900 dark:text-white">{t.companyInfo}</h2>
           <p className="mb-6 text-sm text-gray-500 dark:text-gray-400">{t.system.infoSubtitle}</p>
           <div className="space-y-5">
-            <Field label={t.companyName} required>
-              <input dir="rtl" required className={input} value={form.name} placeholder={t.placeholders.name} onChange={(e) => set('name', e.target.value)} />
-            </Field>
+            <TextField label={t.companyName} starred required dir="rtl" value={form.name} placeholder={t.placeholders.name} onChange={(v) => set('name', v)} />
             <Field label={t.logo}>
               <input
                 type="file"
@@ -214,9 +212,7 @@ export default function CompanySettingsPage({ onBack, onNavigate }: CompanySetti
               />
               {form.logo && <LogoPreview logo={form.logo} onRemove={() => set('logo', '')} />}
             </Field>
-            <Field label={t.phone}>
-              <input dir="ltr" type="tel" className={input} value={form.phone} placeholder={t.placeholders.phone} onChange={(e) => set('phone', e.target.value)} />
-            </Field>
+            <TextField label={t.phone} dir="ltr" type="tel" value={form.phone} placeholder={t.placeholders.phone} onChange={(v) => set('phone', v)} />
             <Field label={t.address}>
               <textarea dir="rtl" rows={4} className={input} value={form.address} placeholder={t.placeholders.address} onChange={(e) => set('address', e.target.value)} />
             </Field>

@@ -9,7 +9,7 @@ import { checkPasswordChange, profileTexts as t, type PasswordFields } from './p
 import { roleName } from './usersTexts';
 import { pickImage } from './imageFile';
 import { faDate } from './faDate';
-import { BackButton, BusyButton, CancelButton, Field, inputClass as input, PageSpinner, pageBackground, PicturePicker, RemovablePicture } from './formParts';
+import { BackButton, BusyButton, CancelButton, PageSpinner, pageBackground, PicturePicker, RemovablePicture, TextField } from './formParts';
 
 interface ProfilePageProps {
   userId: number;
@@ -143,9 +143,7 @@ export default function ProfilePage({ userId, onBack, onProfileUpdate }: Profile
 
   const banner = form.profile_picture || user.profile_picture;
   const passwordInput = (key: keyof PasswordFields) => (
-    <Field label={t[key]}>
-      <input dir="ltr" type="password" className={input} value={passwords[key]} placeholder={t.placeholders[key]} onChange={(e) => setPassword(key, e.target.value)} />
-    </Field>
+    <TextField label={t[key]} dir="ltr" type="password" value={passwords[key]} placeholder={t.placeholders[key]} onChange={(v) => setPassword(key, v)} />
   );
 
   return (
@@ -184,18 +182,10 @@ export default function ProfilePage({ userId, onBack, onProfileUpdate }: Profile
               )}
             </div>
             <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
-              <Field label={t.username}>
-                <input dir="ltr" required className={input} value={form.username} placeholder={t.placeholders.username} onChange={(e) => set('username', e.target.value)} />
-              </Field>
-              <Field label={t.email}>
-                <input dir="ltr" type="email" required className={input} value={form.email} placeholder={t.placeholders.email} onChange={(e) => set('email', e.target.value)} />
-              </Field>
-              <Field label={t.fullName}>
-                <input dir="rtl" className={input} value={form.full_name} placeholder={t.placeholders.fullName} onChange={(e) => set('full_name', e.target.value)} />
-              </Field>
-              <Field label={t.phone}>
-                <input dir="ltr" type="tel" className={input} value={form.phone} placeholder={t.placeholders.phone} onChange={(e) => set('phone', e.target.value)} />
-              </Field>
+              <TextField label={t.username} required dir="ltr" value={form.username} placeholder={t.placeholders.username} onChange={(v) => set('username', v)} />
+              <TextField label={t.email} required dir="ltr" type="email" value={form.email} placeholder={t.placeholders.email} onChange={(v) => set('email', v)} />
+              <TextField label={t.fullName} dir="rtl" value={form.full_name} placeholder={t.placeholders.fullName} onChange={(v) => set('full_name', v)} />
+              <TextField label={t.phone} dir="ltr" type="tel" value={form.phone} placeholder={t.placeholders.phone} onChange={(v) => set('phone', v)} />
             </div>
           </Section>
 

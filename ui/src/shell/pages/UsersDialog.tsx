@@ -1,7 +1,7 @@
 import type { FormEvent } from 'react';
 import { motion } from 'framer-motion';
 import { Camera, Save, User as UserIcon } from 'lucide-react';
-import { BusyButton, CancelButton, Field, inputClass as input, PicturePicker, RemovablePicture } from './formParts';
+import { BusyButton, CancelButton, Field, inputClass as input, PicturePicker, RemovablePicture, TextField } from './formParts';
 import { pickImage } from './imageFile';
 import { roleName, roleOptions, usersTexts as t } from './usersTexts';
 import type { UserForm } from './userFormCheck';
@@ -63,40 +63,30 @@ export default function UsersDialog({ editing, form, busy, onChange, onSubmit, o
             )}
           </Field>
           <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
-            <Field label={t.username} required>
-              <input dir="ltr" required className={input} value={form.username} placeholder={t.placeholders.username} onChange={(e) => set('username', e.target.value)} />
-            </Field>
-            <Field label={t.email} required>
-              <input dir="ltr" type="email" required className={input} value={form.email} placeholder={t.placeholders.email} onChange={(e) => set('email', e.target.value)} />
-            </Field>
-            <Field label={t.password} required={creating}>
-              <input
-                dir="ltr"
-                type="password"
-                required={creating}
-                className={input}
-                value={form.password}
-                placeholder={t.placeholders.password}
-                onChange={(e) => set('password', e.target.value)}
-              />
-            </Field>
-            <Field label={t.confirmPassword} required={creating}>
-              <input
-                dir="ltr"
-                type="password"
-                required={creating}
-                className={input}
-                value={form.confirmPassword}
-                placeholder={t.placeholders.confirmPassword}
-                onChange={(e) => set('confirmPassword', e.target.value)}
-              />
-            </Field>
-            <Field label={t.fullName}>
-              <input dir="rtl" className={input} value={form.full_name} placeholder={t.placeholders.fullName} onChange={(e) => set('full_name', e.target.value)} />
-            </Field>
-            <Field label={t.phone}>
-              <input dir="ltr" type="tel" className={input} value={form.phone} placeholder={t.placeholders.phone} onChange={(e) => set('phone', e.target.value)} />
-            </Field>
+            <TextField label={t.username} starred required dir="ltr" value={form.username} placeholder={t.placeholders.username} onChange={(v) => set('username', v)} />
+            <TextField label={t.email} starred required dir="ltr" type="email" value={form.email} placeholder={t.placeholders.email} onChange={(v) => set('email', v)} />
+            <TextField
+              label={t.password}
+              starred={creating}
+              required={creating}
+              dir="ltr"
+              type="password"
+              value={form.password}
+              placeholder={t.placeholders.password}
+              onChange={(v) => set('password', v)}
+            />
+            <TextField
+              label={t.confirmPassword}
+              starred={creating}
+              required={creating}
+              dir="ltr"
+              type="password"
+              value={form.confirmPassword}
+              placeholder={t.placeholders.confirmPassword}
+              onChange={(v) => set('confirmPassword', v)}
+            />
+            <TextField label={t.fullName} dir="rtl" value={form.full_name} placeholder={t.placeholders.fullName} onChange={(v) => set('full_name', v)} />
+            <TextField label={t.phone} dir="ltr" type="tel" value={form.phone} placeholder={t.placeholders.phone} onChange={(v) => set('phone', v)} />
             <Field label={t.role}>
               <select className={input} value={form.role} onChange={(e) => set('role', e.target.value)}>
                 {roleOptions.map((role) => (

@@ -18,6 +18,28 @@ export function Field({ label, required, children }: { label: string; required?:
   );
 }
 
+interface TextFieldProps {
+  label: string;
+  value: string;
+  onChange: (value: string) => void;
+  placeholder?: string;
+  type?: string;
+  dir?: 'ltr' | 'rtl';
+  required?: boolean;
+  /** Shows the red "*" beside the label. */
+  starred?: boolean;
+  className?: string;
+}
+
+/** A labelled one-line input. */
+export function TextField({ label, onChange, starred, className = '', ...input }: TextFieldProps) {
+  return (
+    <Field label={label} required={starred}>
+      <input {...input} className={`${inputClass} ${className}`} onChange={(e) => onChange(e.target.value)} />
+    </Field>
+  );
+}
+
 export function BackButton({ label, onBack }: { label: string; onBack: () => void }) {
   return (
     <button

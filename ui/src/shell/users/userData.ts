@@ -6,18 +6,7 @@ import { dbExecute, dbQuery, rowsToObjects } from '../../commands/sql';
 import type { PaginatedResponse, User } from '../../commands/types';
 
 /** A user as the pages hold it: `is_active` is a boolean, `password_hash` is never read. */
-export interface AppUser {
-  id: number;
-  username: string;
-  email: string;
-  full_name?: string | null;
-  phone?: string | null;
-  role?: string;
-  is_active: boolean;
-  profile_picture?: string | null;
-  created_at?: string;
-  updated_at?: string;
-}
+export type AppUser = Omit<User, 'is_active' | 'profile_picture'> & { is_active: boolean; profile_picture?: string | null };
 
 export interface UserValues {
   username?: string;
