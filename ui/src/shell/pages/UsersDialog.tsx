@@ -1,4 +1,4 @@
-import type { FormEvent } from 'react';
+import type { Dispatch, FormEvent, SetStateAction } from 'react';
 import { motion } from 'framer-motion';
 import { Camera, Save, User as UserIcon } from 'lucide-react';
 import { BusyButton, CancelButton, Field, inputClass as input, PicturePicker, RemovablePicture, TextField } from './formParts';
@@ -10,14 +10,14 @@ interface UsersDialogProps {
   editing: boolean;
   form: UserForm;
   busy: boolean;
-  onChange: (form: UserForm) => void;
+  onChange: Dispatch<SetStateAction<UserForm>>;
   onSubmit: () => void;
   onClose: () => void;
 }
 
 /** The create/edit card of the users page. */
 export default function UsersDialog({ editing, form, busy, onChange, onSubmit, onClose }: UsersDialogProps) {
-  const set = <K extends keyof UserForm>(key: K, value: UserForm[K]) => onChange({ ...form, [key]: value });
+  const set = <K extends keyof UserForm>(key: K, value: UserForm[K]) => onChange((f) => ({ ...f, [key]: value }));
   const removePicture = () => set('profile_picture', null);
   const choosePicture = async (file: File | undefined) => {
     const picture = await pickImage(file);
