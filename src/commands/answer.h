@@ -13,9 +13,7 @@
 namespace korvel::commands {
 
 template <class T>
-inline constexpr bool is_optional_v = false;
-template <class T>
-inline constexpr bool is_optional_v<std::optional<T>> = true;
+inline constexpr bool is_optional_v = records::detail::is_optional<T>;
 
 template <class T>
 inline constexpr bool is_pair_v = false;
