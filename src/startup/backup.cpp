@@ -99,11 +99,11 @@ Result<std::string> dump_to(const ToolConnection& conn, const fs::path& target, 
 
   KORVEL_TRY_PREFIX(fs::path tool, find_tool({"mariadb-dump", "mysqldump"}), texts.run);
   KORVEL_TRY_PREFIX(PasswordOptionFile options, PasswordOptionFile::create(conn.password), texts.run);
-  RunSpec spec;
-  spec.program = tool;
-  spec.args = tool_args(conn, options, {"--single-transaction", "--quick", "--lock-tables=false"});
-  spec.out = FromFd{temp.fd()};
-  KORVEL_TRY_PREFIX(ExitStatus status, run(spec), texts.run);
+  RunSpec command;
+  command.program = tool;
+  command.args = tool_args(conn, options, {"--single-transaction", "--quick", "--lock-tables=false"});
+  command.out = FromFd{temp.fd()};
+  KORVEL_TRY_PREFIX(ExitStatus status, run(command), texts.run);
 
   if (!status.success()) return dump_failed(texts, status.describe());
   if (!dump_is_complete(temp.fd())) return dump_failed(texts, "the dump is incomplete");

@@ -101,11 +101,11 @@ Result<std::string> restore_database(std::string_view backup_path) {
 
   KORVEL_TRY_PREFIX(std::filesystem::path tool, find_tool({"mariadb", "mysql"}), "Failed to run mysql: ");
   KORVEL_TRY_PREFIX(PasswordOptionFile options, PasswordOptionFile::create(conn.password), "Failed to run mysql: ");
-  RunSpec spec;
-  spec.program = tool;
-  spec.args = tool_args(conn, options, {});
-  spec.in = Pipe{};
-  KORVEL_TRY_PREFIX(ChildProcess client, spawn(spec), "Failed to run mysql: ");
+  RunSpec command;
+  command.program = tool;
+  command.args = tool_args(conn, options, {});
+  command.in = Pipe{};
+  KORVEL_TRY_PREFIX(ChildProcess client, spawn(command), "Failed to run mysql: ");
 
   const int in = client.take_stdin_fd();
   auto sent = write_all(in, text);

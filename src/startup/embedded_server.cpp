@@ -135,15 +135,15 @@ Result<void> initialise(const ServerPrograms& programs, const ServerConfig& conf
     return fail("Failed to keep the root password: " + kept.error());
   }
 
-  RunSpec spec(programs.install_tool, {"--no-defaults", "--datadir=" + config.data_dir.string(),
+  RunSpec command(programs.install_tool, {"--no-defaults", "--datadir=" + config.data_dir.string(),
                                        "--auth-root-authentication-method=normal", "--skip-test-db"});
-  spec.working_dir = programs.base_dir;
-  spec.out = NullDevice{};
-  spec.err = NullDevice{};
-  if (programs.bundled) spec.args.push_back("--basedir=" + programs.base_dir.string());
-  for (std::string& arg : user_args()) spec.args.push_back(std::move(arg));
+  command.working_dir = programs.base_dir;
+  command.out = NullDevice{};
+  command.err = NullDevice{};
+  if (programs.bundled) command.args.push_back("--basedir=" + programs.base_dir.string());
+  for (std::string& arg : user_args()) command.args.push_back(std::move(arg));
 
-  auto status = run(spec);
+  auto status = run(command);
   if (!status) return fail("Failed to run mariadb-install-db: " + status.error());
   if (!status->success()) return fail("mariadb-install-db failed with " + status->describe());
   return {};
@@ -223,20 +223,20 @@ Result<EmbeddedServer> start_embedded_mariadb(const ServerPrograms& programs, co
   if (auto written = write_private_file(init_file, init_sql(*password)); !written) {
     return fail("Failed to start mariadbd: " + written.error());
   }
-  RunSpec spec(
+  RunSpec command(
       programs.server,
       {"--no-defaults", "--datadir=" + config.data_dir.string(), "--port=" + std::to_string(config.port),
        "--skip-networking=0", "--bind-address=127.0.0.1", "--socket=" + (config.data_dir / "mysqld.sock").string(),
        "--pid-file=" + (config.data_dir / "mysqld.pid").string(), "--init-file=" + init_file.string()});
-  spec.working_dir = programs.base_dir;
-  spec.in = NullDevice{};
-  spec.out = NullDevice{};
-  spec.err = NullDevice{};
-  spec.die_with_parent = true;
-  if (programs.bundled) spec.args.push_back("--basedir=" + programs.base_dir.string());
-  for (std::string& arg : user_args()) spec.args.push_back(std::move(arg));
+  command.working_dir = programs.base_dir;
+  command.in = NullDevice{};
+  command.out = NullDevice{};
+  command.err = NullDevice{};
+  command.die_with_parent = true;
+  if (programs.bundled) command.args.push_back("--basedir=" + programs.base_dir.string());
+  for (std::string& arg : user_args()) command.args.push_back(std::move(arg));
 
-  auto child = spawn(spec);
+  auto child = spawn(command);
   if (!child) {
     fs::remove(init_file, error);
     return fail("Failed to start mariadbd: " + child.error());

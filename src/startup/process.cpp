@@ -87,10 +87,10 @@ Result<void> open_stream(const Stream& stream, bool for_input, StreamFds& fds) {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void exec_child(const RunSpec& spec, char* const argv[], const int targets[3], pid_t parent,
+[[noreturn]] void exec_child(const RunSpec& command, char* const argv[], const int targets[3], pid_t parent,
                              int report_fd) {
   auto die = [report_fd]() { report_and_exit(report_fd); };
-  if (spec.die_with_parent) {
+  if (command.die_with_parent) {
     if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) die();
     if (::getppid() != parent) ::_exit(127);  // the parent is already gone
   }
@@ -116,8 +116,8 @@ Result<void> open_stream(const Stream& stream, bool for_input, StreamFds& fds) {
       die();
     }
   }
-  if (spec.working_dir && ::chdir(spec.working_dir->c_str()) != 0) die();
-  ::execv(spec.program.c_str(), argv);
+  if (command.working_dir && ::chdir(command.working_dir->c_str()) != 0) die();
+  ::execv(command.program.c_str(), argv);
   report_and_exit(report_fd);
 }
 
@@ -190,15 +190,15 @@ void ChildProcess::stop(std::chrono::milliseconds grace) {
   }
 }
 
-Result<ChildProcess> spawn(const RunSpec& spec) {
+Result<ChildProcess> spawn(const RunSpec& command) {
   StreamFds in, out, err;
-  if (auto r = open_stream(spec.in, true, in); !r) return fail(r.error());
-  if (auto r = open_stream(spec.out, false, out); !r) return fail(r.error());
-  if (auto r = open_stream(spec.err, false, err); !r) return fail(r.error());
+  if (auto r = open_stream(command.in, true, in); !r) return fail(r.error());
+  if (auto r = open_stream(command.out, false, out); !r) return fail(r.error());
+  if (auto r = open_stream(command.err, false, err); !r) return fail(r.error());
 
   std::vector<std::string> words;
-  words.push_back(spec.program.string());
-  words.insert(words.end(), spec.args.begin(), spec.args.end());
+  words.push_back(command.program.string());
+  words.insert(words.end(), command.args.begin(), command.args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -214,7 +214,7 @@ Result<ChildProcess> spawn(const RunSpec& spec) {
     ::close(report[1]);
     return fail(why);
   }
-  if (pid == 0) exec_child(spec, argv.data(), targets, parent, report[1]);
+  if (pid == 0) exec_child(command, argv.data(), targets, parent, report[1]);
 
   ::close(report[1]);
   int code = 0;
@@ -237,11 +237,11 @@ Result<ChildProcess> spawn(const RunSpec& spec) {
   return child;
 }
 
-Result<ExitStatus> run(const RunSpec& spec) {
-  for (const Stream* stream : {&spec.in, &spec.out, &spec.err}) {
+Result<ExitStatus> run(const RunSpec& command) {
+  for (const Stream* stream : {&command.in, &command.out, &command.err}) {
     if (std::holds_alternative<Pipe>(*stream)) return fail("run() does not offer pipes; use spawn()");
   }
-  KORVEL_TRY(ChildProcess child, spawn(spec));
+  KORVEL_TRY(ChildProcess child, spawn(command));
   return child.wait();
 }
 

@@ -83,7 +83,7 @@ class ChildProcess {
   void stop(std::chrono::milliseconds grace = std::chrono::seconds(10));
 
  private:
-  friend Result<ChildProcess> spawn(const RunSpec& spec);
+  friend Result<ChildProcess> spawn(const RunSpec& command);
   void close_fds();
 
   pid_t pid_ = -1;
@@ -94,9 +94,9 @@ class ChildProcess {
 };
 
 // Starts the program. The error is the system's text (no such file, not executable, ...).
-Result<ChildProcess> spawn(const RunSpec& spec);
+Result<ChildProcess> spawn(const RunSpec& command);
 
 // Starts the program and waits for it without a time limit. Pipes are not offered here.
-Result<ExitStatus> run(const RunSpec& spec);
+Result<ExitStatus> run(const RunSpec& command);
 
 }  // namespace korvel::startup

@@ -37,12 +37,12 @@ TEST(Process, RunsAndReportsHowTheChildEnded) {
 TEST(Process, RedirectsToFilesAndWorksInTheGivenFolder) {
   TempDir tmp;
   test::write_file(tmp / "in.txt", "from the input file\n");
-  RunSpec spec = shell("cat; pwd; echo oops >&2");
-  spec.working_dir = tmp.path();
-  spec.in = ToFile{tmp / "in.txt"};
-  spec.out = ToFile{tmp / "out.txt"};
-  spec.err = ToFile{tmp / "err.txt"};
-  auto status = run(spec);
+  RunSpec command = shell("cat; pwd; echo oops >&2");
+  command.working_dir = tmp.path();
+  command.in = ToFile{tmp / "in.txt"};
+  command.out = ToFile{tmp / "out.txt"};
+  command.err = ToFile{tmp / "err.txt"};
+  auto status = run(command);
   ASSERT_TRUE(status.has_value()) << status.error();
   EXPECT_TRUE(status->success());
   EXPECT_EQ(test::read_file(tmp / "out.txt"), "from the input file\n" + tmp.path().string() + "\n");
@@ -51,10 +51,10 @@ TEST(Process, RedirectsToFilesAndWorksInTheGivenFolder) {
 }
 
 TEST(Process, PipesBothWays) {
-  RunSpec spec = shell("tr a-z A-Z");
-  spec.in = Pipe{};
-  spec.out = Pipe{};
-  auto child = spawn(spec);
+  RunSpec command = shell("tr a-z A-Z");
+  command.in = Pipe{};
+  command.out = Pipe{};
+  auto child = spawn(command);
   ASSERT_TRUE(child.has_value()) << child.error();
   const int in = child->take_stdin_fd();
   ASSERT_EQ(::write(in, "hello", 5), 5);
@@ -87,9 +87,9 @@ TEST(Process, FailuresToStartAreValues) {
 }
 
 TEST(Process, StopEndsAChildThatIgnoresTerminate) {
-  RunSpec spec = shell("trap '' TERM; echo ready; while :; do sleep 1; done");
-  spec.out = Pipe{};
-  auto child = spawn(spec);
+  RunSpec command = shell("trap '' TERM; echo ready; while :; do sleep 1; done");
+  command.out = Pipe{};
+  auto child = spawn(command);
   ASSERT_TRUE(child.has_value()) << child.error();
   char ready[6];
   ASSERT_EQ(::read(child->stdout_fd(), ready, sizeof ready), 6);  // the trap is set
@@ -118,9 +118,9 @@ TEST(Process, ChildOfADeadParentIsTerminated) {
   const pid_t parent = ::fork();
   ASSERT_GE(parent, 0);
   if (parent == 0) {
-    RunSpec spec = shell("while :; do sleep 1; done");
-    spec.die_with_parent = true;
-    auto child = spawn(spec);
+    RunSpec command = shell("while :; do sleep 1; done");
+    command.die_with_parent = true;
+    auto child = spawn(command);
     const pid_t pid = child ? child->pid() : -1;
     (void)!::write(report[1], &pid, sizeof pid);
     ::_exit(0);  // no destructors: the child is left to its death signal
