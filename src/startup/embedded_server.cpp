@@ -136,7 +136,7 @@ Result<void> initialise(const ServerPrograms& programs, const ServerConfig& conf
   }
 
   RunSpec command(programs.install_tool, {"--no-defaults", "--datadir=" + config.data_dir.string(),
-                                       "--auth-root-authentication-method=normal", "--skip-test-db"});
+                                          "--auth-root-authentication-method=normal", "--skip-test-db"});
   command.working_dir = programs.base_dir;
   command.out = NullDevice{};
   command.err = NullDevice{};
