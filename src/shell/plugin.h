@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "shell/app_context.h"
 #include "shell/bridge.h"
+#include "shell/update/updater.h"
 
 namespace korvel::shell {
 
@@ -35,7 +37,8 @@ Plugin opener_plugin();
 Plugin dialog_plugin();
 Plugin fs_plugin();
 Plugin keychain_plugin();
-Plugin updater_plugin();
+// The updater reads its feed and key from the configuration, unless given settings of its own.
+Plugin updater_plugin(std::optional<update::UpdaterSettings> settings = std::nullopt);
 
 // Adds every command of a plugin in one go: {command, handler} under "plugin:<name>|".
 Result<void> add_commands(PluginRegistry& registry, std::string_view plugin,

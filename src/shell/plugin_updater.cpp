@@ -130,9 +130,9 @@ update::UpdaterSettings settings_for(const AppConfig& config) {
 
 }  // namespace
 
-Plugin updater_plugin() {
-  return {"updater", [](PluginRegistry& registry, const PluginHost& host) {
-            auto state = std::make_shared<UpdaterState>(settings_for(*host.context->config));
+Plugin updater_plugin(std::optional<update::UpdaterSettings> settings) {
+  return {"updater", [settings](PluginRegistry& registry, const PluginHost& host) {
+            auto state = std::make_shared<UpdaterState>(settings ? *settings : settings_for(*host.context->config));
             const PluginHost* h = &host;
             return add_commands(registry, "updater",
                                 {{"check", [state, h](const nlohmann::json&, Reply r) { check(state, *h, r); }},

@@ -81,11 +81,12 @@ void make_full_screen(GtkWindow* window) {
       gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_STATE_FULLSCREEN"))) {
     return;
   }
+  GdkDisplay* display = gdk_screen_get_display(screen);
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return;
   GdkRectangle area{};
-  gdk_monitor_get_geometry(gdk_display_get_primary_monitor(gdk_screen_get_display(screen)) != nullptr
-                               ? gdk_display_get_primary_monitor(gdk_screen_get_display(screen))
-                               : gdk_display_get_monitor(gdk_screen_get_display(screen), 0),
-                           &area);
+  gdk_monitor_get_geometry(monitor, &area);
   gtk_window_set_decorated(window, FALSE);
   gtk_window_move(window, area.x, area.y);
   gtk_window_set_default_size(window, area.width, area.height);

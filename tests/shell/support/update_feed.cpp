@@ -151,6 +151,8 @@ FeedServer::FeedServer() {
   });
   port_ = server_.bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
+  // stop() before the loop runs would be lost and leave join() waiting forever.
+  while (!server_.is_running()) std::this_thread::yield();
 }
 
 FeedServer::~FeedServer() {
