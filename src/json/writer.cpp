@@ -113,13 +113,27 @@ void append_text(std::string& out, std::string_view value) {
     out.append(value, run, i - run);
     run = i + 1;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         out += "\\u00";
         out += kHex[c >> 4];
@@ -178,18 +192,24 @@ void Writer::text(std::string_view value) {
 }
 
 void Writer::optional_text(const std::optional<std::string>& value) {
-  if (value) text(*value);
-  else null();
+  if (value)
+    text(*value);
+  else
+    null();
 }
 
 void Writer::optional_integer(const std::optional<std::int64_t>& value) {
-  if (value) integer(*value);
-  else null();
+  if (value)
+    integer(*value);
+  else
+    null();
 }
 
 void Writer::optional_number(const std::optional<double>& value) {
-  if (value) number(*value);
-  else null();
+  if (value)
+    number(*value);
+  else
+    null();
 }
 
 void Writer::begin_object() {

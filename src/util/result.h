@@ -20,9 +20,10 @@ inline std::unexpected<std::string> fail(std::string text) { return std::unexpec
 //   KORVEL_TRY_PREFIX(auto rows, db.query(...), "Failed to fetch sale: ");
 #define KORVEL_CONCAT_INNER(a, b) a##b
 #define KORVEL_CONCAT(a, b) KORVEL_CONCAT_INNER(a, b)
-#define KORVEL_TRY_PREFIX_IMPL(tmp, decl, expr, prefix)              \
-  auto tmp = (expr);                                                 \
+#define KORVEL_TRY_PREFIX_IMPL(tmp, decl, expr, prefix)               \
+  auto tmp = (expr);                                                  \
   if (!tmp) return ::korvel::fail(std::string(prefix) + tmp.error()); \
   decl = std::move(*tmp)
-#define KORVEL_TRY_PREFIX(decl, expr, prefix) KORVEL_TRY_PREFIX_IMPL(KORVEL_CONCAT(korvel_try_, __LINE__), decl, expr, prefix)
+#define KORVEL_TRY_PREFIX(decl, expr, prefix) \
+  KORVEL_TRY_PREFIX_IMPL(KORVEL_CONCAT(korvel_try_, __LINE__), decl, expr, prefix)
 #define KORVEL_TRY(decl, expr) KORVEL_TRY_PREFIX(decl, expr, "")

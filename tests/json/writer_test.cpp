@@ -47,7 +47,9 @@ TEST(JsonWriter, NumbersTakeTheShortestFormWithTheirNotation) {
 TEST(JsonWriter, TextsEscapeOnlyWhatTheFormatRequires) {
   std::string out;
   append_text(out, std::string("a\"b\\c\b\t\n\f\r\x1b\x01/\x7f", 14) + "سلام");
-  EXPECT_EQ(out, "\"a\\\"b\\\\c\\b\\t\\n\\f\\r\\u001b\\u0001/\x7f" "سلام\"");
+  EXPECT_EQ(out,
+            "\"a\\\"b\\\\c\\b\\t\\n\\f\\r\\u001b\\u0001/\x7f"
+            "سلام\"");
   out.clear();
   append_text(out, std::string("\0x", 2));
   EXPECT_EQ(out, "\"\\u0000x\"");
