@@ -42,6 +42,7 @@ Result<AppContext> build_app_context_on_thread(const AssetTable& assets) {
   int error = pthread_create(&thread, &attributes, build_on_thread, &job);
   pthread_attr_destroy(&attributes);
   if (error != 0) return fail(std::string("unable to create thread with 8MiB stack: ") + std::strerror(error));
+  pthread_setname_np(thread, "context-build");
   pthread_join(thread, nullptr);
   if (!job.context) return fail("the generated application context failed during its creation");
   return std::move(*job.context);

@@ -45,6 +45,13 @@ void Bridge::handle(std::string_view message, const Caller& caller, Reply raw_re
   nlohmann::json args = parsed.value("args", nlohmann::json::object());
   if (args.is_null()) args = nlohmann::json::object();
 
+  // The page is untrusted unless it is the app's own: a page from elsewhere (a link
+  // followed inside the window) reaches neither the plugins nor the app's commands.
+  if (caller.origin != Origin::Local) {
+    reply(fail("Command " + name + " not allowed by ACL"));
+    return;
+  }
+
   if (!name.starts_with(kPluginPrefix)) {
     Result<std::string> answer;
     try {

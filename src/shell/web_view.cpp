@@ -92,6 +92,16 @@ void make_full_screen(GtkWindow* window) {
   gtk_window_set_default_size(window, area.width, area.height);
 }
 
+// The default window icon: 32 by 32 opaque RGBA pixels of the product's violet.
+void set_default_icon(GtkWindow* window) {
+  constexpr int kSide = 32;
+  constexpr guint32 kViolet = 0x7c3aedff;
+  GdkPixbuf* icon = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, kSide, kSide);
+  gdk_pixbuf_fill(icon, kViolet);
+  gtk_window_set_icon(window, icon);
+  g_object_unref(icon);
+}
+
 WebKitSettings* view_settings() {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
@@ -132,6 +142,7 @@ void open_main_window(Runtime& runtime) {
   gtk_window_set_default_size(GTK_WINDOW(runtime.window), static_cast<gint>(config.window.width),
                               static_cast<gint>(config.window.height));
   gtk_window_set_resizable(GTK_WINDOW(runtime.window), config.window.resizable);
+  set_default_icon(GTK_WINDOW(runtime.window));
   gtk_container_add(GTK_CONTAINER(runtime.window), GTK_WIDGET(runtime.view));
   g_signal_connect_swapped(runtime.view, "close", G_CALLBACK(gtk_widget_destroy), runtime.window);
   g_signal_connect(runtime.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);

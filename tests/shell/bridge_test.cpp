@@ -83,9 +83,10 @@ TEST_F(BridgeTest, ErrorsOfTheAppsCommandsRejectWithTheBareText) {
       << answer;
 }
 
-TEST_F(BridgeTest, PluginCallsFromAnotherOriginAreRefused) {
+TEST_F(BridgeTest, CallsFromAnotherOriginAreRefused) {
   EXPECT_EQ(call(R"({"cmd":"plugin:app|version"})", Origin::Remote),
             R"({"err":"Command plugin:app|version not allowed by ACL"})");
+  EXPECT_EQ(call(R"({"cmd":"db_is_open"})", Origin::Remote), R"({"err":"Command db_is_open not allowed by ACL"})");
 }
 
 TEST(Envelope, ErrorsAreEscapedTexts) {

@@ -59,8 +59,13 @@ class PluginsTest : public ::testing::Test {
     host_.send_to_channel = [this](std::int64_t channel, std::string message) {
       channel_messages_.push_back(std::to_string(channel) + ":" + message);
     };
-    update::UpdaterSettings settings{{feed_.url("/latest.json")},        key_.public_key(), "20.0.2", target_, "korvel",
-                                     std::string(update::platform_key())};
+    update::UpdaterSettings settings{{feed_.url("/latest.json")},
+                                     key_.public_key(),
+                                     "20.0.2",
+                                     target_,
+                                     "korvel",
+                                     std::string(update::platform_key()),
+                                     true};
     for (const Plugin& plugin : {dialog_plugin(), fs_plugin(), updater_plugin(settings)}) {
       ASSERT_TRUE(plugin.install(registry_, host_)) << plugin.name;
     }

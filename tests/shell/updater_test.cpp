@@ -43,7 +43,8 @@ class UpdaterTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   Updater updater(std::vector<std::string> endpoints) const {
-    return Updater({std::move(endpoints), key_.public_key(), "20.0.2", target_, "korvel", std::string(platform_key())});
+    return Updater(
+        {std::move(endpoints), key_.public_key(), "20.0.2", target_, "korvel", std::string(platform_key()), true});
   }
   Updater publishing(const std::string& version, const std::string& signature, const std::string& path = "/pkg.zip") {
     feed_.serve("/latest.json", manifest(version, feed_.url(path), signature));
@@ -96,6 +97,17 @@ TEST_F(UpdaterTest, NoValidManifestIsTheFixedText) {
   feed_.serve("/good.json", manifest("20.0.9", feed_.url("/pkg.zip"), key_.sign(package_)));
   auto found = updater({feed_.url("/missing.json"), feed_.url("/good.json")}).check();
   ASSERT_TRUE(found && found->has_value());
+}
+
+TEST_F(UpdaterTest, PlainHttpIsRefusedUnlessAllowed) {
+  feed_.serve("/pkg.zip", package_);
+  Updater strict(
+      {{feed_.url("/latest.json")}, key_.public_key(), "20.0.2", target_, "korvel", std::string(platform_key())});
+  publishing("20.1.0", key_.sign(package_));
+  EXPECT_EQ(strict.check(), fail(std::string(kNoValidManifest)));
+  Release release{"20.1.0", std::nullopt, std::nullopt, feed_.url("/pkg.zip"), key_.sign(package_), "{}"};
+  EXPECT_FALSE(strict.download_and_install(release, {}));
+  EXPECT_EQ(read_file(target_), "old program");
 }
 
 TEST_F(UpdaterTest, AGoodSignatureInstallsWithProgressEvents) {

@@ -7,9 +7,18 @@
 
 namespace korvel::shell::update {
 
+namespace {
+
+bool transport_allowed(const UpdaterSettings& settings, std::string_view url) {
+  return url.starts_with("https://") || (settings.allow_insecure_transport && url.starts_with("http://"));
+}
+
+}  // namespace
+
 Result<std::optional<Release>> Updater::check() const {
   KORVEL_TRY(Version current, parse_version(settings_.current_version));
   for (const std::string& endpoint : settings_.endpoints) {
+    if (!transport_allowed(settings_, endpoint)) continue;
     auto body = http_get(endpoint);
     if (!body) continue;
     auto release = parse_manifest(*body, settings_.platform);
@@ -22,6 +31,9 @@ Result<std::optional<Release>> Updater::check() const {
 }
 
 Result<void> Updater::download_and_install(const Release& release, const DownloadEvents& events) const {
+  if (!transport_allowed(settings_, release.url)) {
+    return fail("The update package must be downloaded over HTTPS: " + release.url);
+  }
   KORVEL_TRY(std::string package, http_download(release.url, events));
   if (auto verified = verify_minisign(package, release.signature, settings_.public_key); !verified) {
     return fail(verified.error());

@@ -20,6 +20,8 @@ struct UpdaterSettings {
   std::filesystem::path target;  // the program file that an install replaces
   std::string program_name;      // its name inside the update archive
   std::string platform;
+  // Plain http is refused unless allowed (the loopback feed of the tests).
+  bool allow_insecure_transport = false;
 };
 
 // Checks the feed and installs signed releases. Blocking: run it off the main thread.

@@ -84,34 +84,30 @@ std::string make_zip(const std::vector<std::pair<std::string, std::string>>& fil
     const std::uint32_t crc = crc32(0L, reinterpret_cast<const Bytef*>(plain.data()), static_cast<uInt>(plain.size()));
     const std::uint32_t offset = static_cast<std::uint32_t>(out.size());
     const std::uint32_t method = deflate ? 8 : 0;
+    // The fields a file's local header and its directory entry share, from "version needed" on.
+    auto common = [&](std::string& to) {
+      put16(to, 20);
+      put16(to, 0);
+      put16(to, method);
+      put32(to, 0);
+      put32(to, crc);
+      put32(to, static_cast<std::uint32_t>(packed.size()));
+      put32(to, static_cast<std::uint32_t>(plain.size()));
+      put16(to, static_cast<std::uint32_t>(name.size()));
+      put16(to, 0);
+    };
     put32(out, 0x04034b50);
-    put16(out, 20);
-    put16(out, 0);
-    put16(out, method);
-    put32(out, 0);
-    put32(out, crc);
-    put32(out, static_cast<std::uint32_t>(packed.size()));
-    put32(out, static_cast<std::uint32_t>(plain.size()));
-    put16(out, static_cast<std::uint32_t>(name.size()));
-    put16(out, 0);
+    common(out);
     out += name;
     out += packed;
 
     put32(directory, 0x02014b50);
-    put16(directory, 20);
-    put16(directory, 20);
-    put16(directory, 0);
-    put16(directory, method);
-    put32(directory, 0);
-    put32(directory, crc);
-    put32(directory, static_cast<std::uint32_t>(packed.size()));
-    put32(directory, static_cast<std::uint32_t>(plain.size()));
-    put16(directory, static_cast<std::uint32_t>(name.size()));
-    put16(directory, 0);
-    put16(directory, 0);
-    put16(directory, 0);
-    put16(directory, 0);
-    put32(directory, 0);
+    put16(directory, 20);  // made by
+    common(directory);
+    put16(directory, 0);  // comment length
+    put16(directory, 0);  // disk
+    put16(directory, 0);  // internal attributes
+    put32(directory, 0);  // external attributes
     put32(directory, offset);
     directory += name;
   }
