@@ -23,6 +23,9 @@ Reply reply_to_page(WebKitScriptMessageReply* message_reply, JSCContext* context
   return [held](Result<std::string> answer) {
     const std::string text = envelope(answer);
     JSCValue* value = jsc_value_new_from_json(held->context, text.c_str());
+    if (value == nullptr) {  // an answer that is not JSON still answers the page
+      value = jsc_value_new_from_json(held->context, envelope(fail("The answer is not valid JSON")).c_str());
+    }
     webkit_script_message_reply_return_value(held->reply, value);
     g_object_unref(value);
   };
