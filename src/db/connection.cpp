@@ -34,6 +34,9 @@ std::string connection_error(MYSQL* mysql) {
 }
 
 Result<Connection> Connection::connect(const ConnectOptions& opts) {
+  // The client library's global set-up is not safe to race; do it once.
+  static const int library = mysql_library_init(0, nullptr, nullptr);
+  if (library != 0) return fail("Client error: the MySQL client library failed to initialise");
   MYSQL* mysql = mysql_init(nullptr);
   if (mysql == nullptr) return fail("Client error: out of memory");
   // The options name a host and a port: always TCP, even for "localhost".
