@@ -4,6 +4,7 @@ import { updateCompanySettings, createDailyBackup } from './company';
 import { dbExecute } from './sql';
 import { saveEnvConfig } from './database';
 import { getSales } from './lists';
+import * as tables from './tables';
 
 type Call = { cmd: string; args: Record<string, unknown> };
 
@@ -64,5 +65,13 @@ describe('wrappers', () => {
       { cmd: 'get_sales', args: { page: 1, perPage: 10, search: null, sortBy: 'date', sortOrder: 'desc' } },
       { cmd: 'save_env_config', args: { host: 'h', port: 1, user: '', password: '', database: 'd' } },
     ]);
+  });
+});
+
+describe('table-initialising wrappers', () => {
+  it.each(Object.entries(tables))('%s calls its command without arguments', async (name, wrapper) => {
+    const calls = fakeBridge(() => ({ ok: 'OK' }));
+    await expect(wrapper()).resolves.toBe('OK');
+    expect(calls).toEqual([{ cmd: name.replace(/[A-Z]/g, (c) => '_' + c.toLowerCase()), args: {} }]);
   });
 });
