@@ -34,8 +34,11 @@ const variants: Record<PageHeaderVariant, string> = {
 const overshoot = [0.34, 1.56, 0.64, 1] as const;
 const gradientText =
   'bg-gradient-to-r from-purple-600 via-blue-600 to-indigo-600 bg-clip-text text-transparent dark:from-purple-300 dark:via-blue-300 dark:to-indigo-300';
+// Four stops need a gradient of their own: the gradient utilities carry a single middle colour.
 const titleGradient =
-  'bg-gradient-to-r from-purple-600 via-blue-600 via-indigo-600 to-purple-600 bg-clip-text text-transparent dark:from-purple-300 dark:via-blue-300 dark:to-purple-300';
+  'bg-[linear-gradient(to_right,var(--color-purple-600),var(--color-blue-600),var(--color-indigo-600),var(--color-purple-600))] bg-clip-text text-transparent dark:bg-[linear-gradient(to_right,var(--color-purple-300),var(--color-blue-300),var(--color-indigo-300),var(--color-purple-300))]';
+const titleBar =
+  'bg-[linear-gradient(to_right,var(--color-purple-500),var(--color-blue-500),var(--color-indigo-500),var(--color-purple-500))] dark:bg-[linear-gradient(to_right,var(--color-purple-400),var(--color-blue-400),var(--color-indigo-400),var(--color-purple-400))]';
 
 function BackButton({ label, onBack }: { label: string; onBack: () => void }) {
   return (
@@ -174,8 +177,8 @@ export default function PageHeader({ title, onBack, backLabel = 'بازگشت ب
             <motion.span
               key={n}
               className="absolute h-2 w-2 rounded-full bg-gradient-to-br from-purple-400 to-blue-400"
-              style={{ right: n * 20, top: -10 }}
-              initial={{ opacity: 0, scale: 0 }}
+              style={{ left: n * 20, top: 0 }}
+              initial={{ opacity: 0, scale: 0, y: -10 }}
               animate={{ y: [-10, -20, -10], opacity: [0, 1, 0], scale: [0, 1, 0] }}
               transition={{ duration: 2 + 0.3 * n, delay: 0.8 + 0.2 * n, repeat: Infinity, ease: 'easeInOut' }}
             />
@@ -201,7 +204,7 @@ export default function PageHeader({ title, onBack, backLabel = 'بازگشت ب
             {title}
           </motion.h1>
           <motion.div
-            className="absolute -bottom-4 left-0 h-1.5 rounded-full bg-gradient-to-r from-purple-500 via-blue-500 via-indigo-500 to-purple-500 shadow-lg shadow-purple-500/50 dark:from-purple-400 dark:via-blue-400 dark:to-purple-400"
+            className={`absolute -bottom-4 left-0 h-1.5 rounded-full shadow-lg shadow-purple-500/50 ${titleBar}`}
             initial={{ width: 0, opacity: 0 }}
             animate={{ width: '100%', opacity: 1 }}
             transition={{ duration: 1, delay: 0.5, ease: 'easeOut' }}
