@@ -27,5 +27,6 @@ export function renderPage(ctx: PageContext): ReactNode {
   const page = ctx.currentPage as PageId;
   const screen = screens[page];
   const ready = needs[page]?.(ctx) ?? true;
-  return screen && ready ? screen(ctx) : <Dashboard {...ctx.dashboard} />;
+  // Keyed by the page id, so that each change of page orders the menu cards afresh.
+  return screen && ready ? screen(ctx) : <Dashboard key={page} {...ctx.dashboard} />;
 }
