@@ -1,0 +1,50 @@
+import { describe, expect, it } from 'vitest';
+import { isValidElement, type ReactElement } from 'react';
+import { renderPage } from './pages';
+import Dashboard from './pages/Dashboard';
+import UsersPage from './pages/UsersPage';
+import ProfilePage from './pages/ProfilePage';
+import CompanySettingsPage from './pages/CompanySettingsPage';
+import type { PageContext } from './rootTypes';
+
+const goBack = () => undefined;
+const navigateTo = () => undefined;
+const replaceCurrentUser = () => undefined;
+const user = { id: 7, username: 'ali', email: 'a@b.c' };
+
+function pageOf(currentPage: string) {
+  const ctx = {
+    currentPage,
+    currentUser: user,
+    companySettings: null,
+    navigateTo,
+    goBack,
+    replaceCurrentUser,
+    selectedSupplierId: null,
+    selectedCustomerId: null,
+    invoiceData: null,
+    dashboard: {},
+  } as unknown as PageContext;
+  const element = renderPage(ctx);
+  expect(isValidElement(element)).toBe(true);
+  return element as ReactElement<Record<string, unknown>>;
+}
+
+describe('page table', () => {
+  it.each([
+    ['users', UsersPage, { currentUser: user }],
+    ['profile', ProfilePage, { userId: 7, onProfileUpdate: replaceCurrentUser }],
+    ['company', CompanySettingsPage, { onNavigate: navigateTo }],
+  ] as const)('%s shows its screen', (page, screen, props) => {
+    const element = pageOf(page);
+    expect(element.type).toBe(screen);
+    expect(element.props).toMatchObject({ onBack: goBack, ...props });
+  });
+
+  it.each(['dashboard', 'invoice', 'supplierDetail', 'customerDetail', 'nothing'])(
+    '%s without a selection, or an unknown id, shows the dashboard',
+    (page) => {
+      expect(pageOf(page).type).toBe(Dashboard);
+    },
+  );
+});
