@@ -80,6 +80,9 @@ constexpr std::array<StandardCategory, 57> kStandardChart{{
 constexpr int kLevels = 3;
 
 Result<std::string> fill_standard_chart(db::Database& db) {
+  // One scope over the count and the whole tree: a run that fails half-way leaves
+  // the chart empty, so the next call writes the tree in full.
+  KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to check categories: ");
   KORVEL_TRY_PREFIX(auto counts, db.query("SELECT COUNT(*) FROM coa_categories", {}, db::single<std::int64_t>()),
                     "Failed to check categories: ");
   if (!counts.empty() && counts.front() > 0) return std::string("COA categories already initialized");
@@ -92,6 +95,7 @@ Result<std::string> fill_standard_chart(db::Database& db) {
     KORVEL_TRY(last_id[category.level],
                insert_coa_category(db, parent, category.name, category.code, category.type, category.level));
   }
+  if (auto committed = scope.commit(); !committed) return fail("Failed to insert COA categories: " + committed.error());
   return std::string("Standard COA categories initialized successfully");
 }
 

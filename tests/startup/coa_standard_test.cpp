@@ -102,6 +102,21 @@ TEST_F(StandardChartTest, AChartWithAnyCategoryIsLeftAlone) {
             std::vector<std::string>{std::to_string(*id) + "|9|خودم|-|0"});
 }
 
+// A run that fails part-way leaves no half tree behind; the next run writes it whole.
+TEST_F(StandardChartTest, AFailedRunLeavesTheChartEmpty) {
+  run("CREATE TRIGGER refuse_equity BEFORE INSERT ON coa_categories FOR EACH ROW "
+      "IF NEW.code = '3' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF");
+  auto failed = startup::init_standard_coa_categories(state_);
+  ASSERT_FALSE(failed.has_value());
+  EXPECT_THAT(failed.error(), AllOf(StartsWith("Failed to insert COA category 3: "), HasSubstr("refused")));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM coa_categories"), 0);
+
+  run("DROP TRIGGER refuse_equity");
+  EXPECT_EQ(startup::init_standard_coa_categories(state_),
+            Result<std::string>("Standard COA categories initialized successfully"));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM coa_categories"), 57);
+}
+
 TEST_F(StandardChartTest, InsertFailuresNameTheCode) {
   ASSERT_TRUE(startup::insert_coa_category(db(), std::nullopt, "a", "7", "Asset", 0).has_value());
   auto again = startup::insert_coa_category(db(), std::nullopt, "b", "7", "Asset", 0);
