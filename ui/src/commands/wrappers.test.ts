@@ -5,25 +5,7 @@ import { dbExecute } from './sql';
 import { saveEnvConfig } from './database';
 import { getSales } from './lists';
 import * as tables from './tables';
-
-type Call = { cmd: string; args: Record<string, unknown> };
-
-function fakeBridge(answer: (call: Call) => unknown) {
-  const calls: Call[] = [];
-  vi.stubGlobal('window', {
-    webkit: {
-      messageHandlers: {
-        invoke: {
-          postMessage: async (call: Call) => {
-            calls.push(call);
-            return answer(call);
-          },
-        },
-      },
-    },
-  });
-  return calls;
-}
+import { fakeBridge } from './testBridge';
 
 afterEach(() => vi.unstubAllGlobals());
 

@@ -1,24 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { runDailyBackup, startDailyBackupTimers } from './dailyBackup';
-
-type Call = { cmd: string; args: Record<string, unknown> };
-
-function fakeBridge(answer: (call: Call) => unknown) {
-  const calls: Call[] = [];
-  vi.stubGlobal('window', {
-    webkit: {
-      messageHandlers: {
-        invoke: {
-          postMessage: async (call: Call) => {
-            calls.push(call);
-            return answer(call);
-          },
-        },
-      },
-    },
-  });
-  return calls;
-}
+import { fakeBridge, type Call } from '../commands/testBridge';
 
 afterEach(() => {
   vi.useRealTimers();
