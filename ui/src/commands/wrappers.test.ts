@@ -3,7 +3,7 @@ import { invoke } from './invoke';
 import { updateCompanySettings, createDailyBackup } from './company';
 import { dbExecute } from './sql';
 import { saveEnvConfig } from './database';
-import { getSales } from './lists';
+import { getDeductions, getProducts, getPurchases, getSales, getSuppliers } from './lists';
 import * as tables from './tables';
 import { fakeBridge } from './testBridge';
 
@@ -30,7 +30,6 @@ describe('wrappers', () => {
     await createDailyBackup();
     await createDailyBackup('');
     await dbExecute('DELETE FROM t');
-    await getSales();
     await expect(saveEnvConfig({ host: 'h', port: 1, user: '', password: '', database: 'd' })).resolves.toBeUndefined();
     expect(calls).toEqual([
       {
@@ -44,9 +43,22 @@ describe('wrappers', () => {
       { cmd: 'create_daily_backup', args: { customDir: null } },
       { cmd: 'create_daily_backup', args: { customDir: '' } },
       { cmd: 'db_execute', args: { sql: 'DELETE FROM t', params: [] } },
-      { cmd: 'get_sales', args: { page: 1, perPage: 10, search: null, sortBy: 'date', sortOrder: 'desc' } },
       { cmd: 'save_env_config', args: { host: 'h', port: 1, user: '', password: '', database: 'd' } },
     ]);
+  });
+});
+
+describe('paged list wrappers', () => {
+  it.each([
+    ['get_products', getProducts, 'created_at'],
+    ['get_suppliers', getSuppliers, 'created_at'],
+    ['get_purchases', getPurchases, 'date'],
+    ['get_sales', getSales, 'date'],
+    ['get_deductions', getDeductions, 'year'],
+  ])('%s defaults to page 1 of 10, sorted by %s, descending', async (cmd, wrapper, sortBy) => {
+    const calls = fakeBridge(() => ({ ok: { items: [], total: 0, page: 1, per_page: 10, total_pages: 0 } }));
+    await wrapper();
+    expect(calls).toEqual([{ cmd, args: { page: 1, perPage: 10, search: null, sortBy, sortOrder: 'desc' } }]);
   });
 });
 
