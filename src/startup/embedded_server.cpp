@@ -195,7 +195,11 @@ Result<ServerPrograms> find_server_programs(const ProgramSearch& search) {
 }
 
 ServerConfig default_server_config(const fs::path& data_folder) {
-  return ServerConfig{.data_dir = data_folder / "mysql_data", .password_file = data_folder / "mysql_root_password"};
+  // The programs run in their own folder: a relative data folder would land elsewhere.
+  std::error_code error;
+  fs::path folder = fs::absolute(data_folder, error);
+  if (error) folder = data_folder;
+  return ServerConfig{.data_dir = folder / "mysql_data", .password_file = folder / "mysql_root_password"};
 }
 
 Result<EmbeddedServer> start_embedded_mariadb(const ServerPrograms& programs, const ServerConfig& config) {

@@ -45,7 +45,8 @@ struct ServerConfig {
   std::chrono::milliseconds ready_timeout = std::chrono::seconds(20);
 };
 
-// The app's data folder layout: <folder>/mysql_data and <folder>/mysql_root_password.
+// The app's data folder layout: <folder>/mysql_data and <folder>/mysql_root_password, as
+// absolute paths.
 ServerConfig default_server_config(const std::filesystem::path& data_folder);
 
 // A running server; stopping it (or dropping it) shuts it down cleanly.

@@ -96,6 +96,13 @@ TEST_F(FakeServer, FileNamedMysqlCountsAsNotInitialised) {
   EXPECT_EQ(test::file_mode(cfg.password_file), 0600u);
 }
 
+TEST_F(FakeServer, RelativeDataFolderIsTakenFromTheCurrentDirectory) {
+  // The programs run in their own folder, where a relative path would point elsewhere.
+  const ServerConfig cfg = default_server_config("tessaro-app");
+  EXPECT_EQ(cfg.data_dir, fs::current_path() / "tessaro-app" / "mysql_data");
+  EXPECT_EQ(cfg.password_file, fs::current_path() / "tessaro-app" / "mysql_root_password");
+}
+
 TEST_F(FakeServer, TakenPortIsToldApartAndNothingIsMade) {
   ServerConfig cfg = config();
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
