@@ -12,10 +12,25 @@ using test::EnvScope;
 using test::TempDir;
 
 TEST(EnvTemplate, IsExactlyTheTwelveLines) {
+  // Users' files start as these bytes: each line ended by one line feed, nothing more.
+  const std::vector<std::string> lines = {
+      "# MySQL Database Configuration",
+      "MYSQL_HOST=127.0.0.1",
+      "MYSQL_PORT=3306",
+      "MYSQL_USER=",
+      "MYSQL_PASSWORD=",
+      "MYSQL_DATABASE=korvel",
+      "",
+      "# Application Configuration",
+      "APP_NAME=Tessaro App",
+      "APP_VERSION=0.1.0",
+      "LOG_LEVEL=INFO",
+      "DEV_MODE=true",
+  };
+  std::string expected;
+  for (const std::string& line : lines) expected += line + "\n";
+  EXPECT_EQ(kEnvTemplate, expected);
   EXPECT_EQ(kEnvTemplate.size(), 215u);
-  EXPECT_EQ(std::count(kEnvTemplate.begin(), kEnvTemplate.end(), '\n'), 12);
-  EXPECT_EQ(kEnvTemplate.find('\r'), std::string_view::npos);
-  EXPECT_TRUE(kEnvTemplate.ends_with("DEV_MODE=true\n"));
 }
 
 TEST(EnvSettings, PortRule) {
