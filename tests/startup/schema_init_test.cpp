@@ -572,6 +572,15 @@ TEST_F(InitSchemaTest, ExistingTablesAreNeverReseeded) {
   make_schema();
   EXPECT_EQ(texts("SELECT CONCAT(username, '|', role) FROM users"), std::vector<std::string>{"testuser|admin"});
   EXPECT_EQ(count("SELECT COUNT(*) FROM currencies"), 5);
+
+  // A units table made anew gets no row for a unit whose group is gone.
+  run("SET FOREIGN_KEY_CHECKS = 0");
+  run("DROP TABLE units");
+  run("SET FOREIGN_KEY_CHECKS = 1");
+  run("DELETE FROM unit_groups WHERE name = 'حجم'");
+  make_schema();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM units"), 7);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM units WHERE group_id IS NULL"), 0);
 }
 
 TEST_F(InitSchemaTest, FailingStatementIsNamedAndEarlierTablesStay) {
