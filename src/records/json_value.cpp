@@ -2,22 +2,32 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace korvel::records {
 
 namespace {
 
-// The shortest digits that read back as the same double, in plain decimal
-// notation, keeping ".0" on a whole number: 1.5, 3.0, 0.0000001.
+// The shortest digits that read back as the same double, laid out in plain
+// decimal notation, keeping ".0" on a whole number: 1.5, 3.0, 0.0000001, and
+// 1e23 as 100000000000000000000000.0 (not the exact 99999999999999991611392.0).
 std::string float_text(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  char buf[512];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  std::string text(buf, ec == std::errc() ? end : buf);
-  if (text.find('.') == std::string::npos) text += ".0";
-  return text;
+  char buf[32];
+  const char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
+  const std::string_view scientific(buf, static_cast<std::size_t>(end - buf));
+  const std::size_t e_at = scientific.find('e');
+  const int exponent = std::atoi(scientific.data() + e_at + 1);
+  std::string digits;
+  for (char c : scientific.substr(0, e_at))
+    if (c >= '0' && c <= '9') digits += c;
+  std::string text = std::signbit(value) ? "-" : "";
+  if (exponent < 0) return text + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  const auto whole = static_cast<std::size_t>(exponent) + 1;
+  if (whole >= digits.size()) return text + digits + std::string(whole - digits.size(), '0') + ".0";
+  return text + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
 // A quoted literal: quote, backslash and control characters escaped.

@@ -244,6 +244,12 @@ TEST(JsonValueReaders, RefusalTexts) {
        "invalid type: floating point `100000000000000000000.0`, expected i64"},
       {"small float in plain digits", reason(read_i64(json::parse("-1e-7"))),
        "invalid type: floating point `-0.0000001`, expected i64"},
+      // The shortest digits padded with zeros, not the double's exact decimal expansion.
+      {"huge float in its shortest digits", reason(read_i64(json::parse("1e23"))),
+       "invalid type: floating point `100000000000000000000000.0`, expected i64"},
+      {"float with a fraction", reason(read_text(json::parse("-123.456"))),
+       "invalid type: floating point `-123.456`, expected a string"},
+      {"negative zero", reason(read_i32(json::parse("-0.0"))), "invalid type: floating point `-0.0`, expected i32"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.reason, c.expected) << c.what;
 }
