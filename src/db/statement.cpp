@@ -74,13 +74,11 @@ std::string Statement::error() const {
 
 std::vector<std::string> Statement::column_names() const {
   std::vector<std::string> names;
-  MYSQL_RES* meta = mysql_stmt_result_metadata(stmt_);
-  if (meta == nullptr) return names;
-  unsigned int n = mysql_num_fields(meta);
-  MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+  unsigned int n = mysql_stmt_field_count(stmt_);
+  MYSQL_FIELD* fields = mariadb_stmt_fetch_fields(stmt_);
+  if (fields == nullptr) return names;
   names.reserve(n);
   for (unsigned int i = 0; i < n; ++i) names.push_back(name_text(fields[i].name, fields[i].name_length));
-  mysql_free_result(meta);
   return names;
 }
 
@@ -151,9 +149,9 @@ Result<void> Statement::execute(const Params& params) {
 }
 
 Result<void> Statement::bind_result() {
-  MYSQL_RES* meta = mysql_stmt_result_metadata(stmt_);
-  if (meta == nullptr) return fail(error());
-  MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+  // The statement's own field list, as the last execution described it.
+  MYSQL_FIELD* fields = mariadb_stmt_fetch_fields(stmt_);
+  if (fields == nullptr) return fail(error());
   cols_.resize(columns_);
   result_binds_.assign(columns_, MYSQL_BIND{});
   values_.resize(columns_);
@@ -188,7 +186,6 @@ Result<void> Statement::bind_result() {
       b.buffer_length = c.buffer.size();
     }
   }
-  mysql_free_result(meta);
   if (mysql_stmt_bind_result(stmt_, result_binds_.data()) != 0) return fail(error());
   return {};
 }

@@ -1,27 +1,71 @@
 #include "db/value.h"
 
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 
 namespace korvel::db {
 
+namespace {
+
+// Appends `value` in decimal, zero-filled to at least `width` digits.
+void append_padded(std::string& out, unsigned long value, int width) {
+  char digits[20];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int i = n; i < width; ++i) out += '0';
+  while (n > 0) out += digits[--n];
+}
+
+}  // namespace
+
 std::string format_date(const Date& d) {
-  char buf[64];
-  int n = std::snprintf(buf, sizeof buf, "%04u-%02u-%02u %02u:%02u:%02u", unsigned{d.year}, unsigned{d.month},
-                        unsigned{d.day}, unsigned{d.hour}, unsigned{d.minute}, unsigned{d.second});
-  return std::string(buf, static_cast<std::size_t>(n));
+  std::string out;
+  out.reserve(19);
+  append_padded(out, d.year, 4);
+  out += '-';
+  append_padded(out, d.month, 2);
+  out += '-';
+  append_padded(out, d.day, 2);
+  out += ' ';
+  append_padded(out, d.hour, 2);
+  out += ':';
+  append_padded(out, d.minute, 2);
+  out += ':';
+  append_padded(out, d.second, 2);
+  return out;
 }
 
 std::string format_time(const Time& t) {
-  char buf[64];
-  int n = std::snprintf(buf, sizeof buf, "%s%03u:%02u:%02u:%02u.%06u", t.negative ? "-" : "", unsigned{t.days},
-                        unsigned{t.hours}, unsigned{t.minutes}, unsigned{t.seconds}, unsigned{t.microseconds});
-  return std::string(buf, static_cast<std::size_t>(n));
+  std::string out;
+  out.reserve(24);
+  if (t.negative) out += '-';
+  append_padded(out, t.days, 3);
+  out += ':';
+  append_padded(out, t.hours, 2);
+  out += ':';
+  append_padded(out, t.minutes, 2);
+  out += ':';
+  append_padded(out, t.seconds, 2);
+  out += '.';
+  append_padded(out, t.microseconds, 6);
+  return out;
 }
 
 bool is_valid_utf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
   while (p < end) {
+    // Runs of ASCII, eight bytes at a time.
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+      p += 8;
+    }
+    if (p == end) break;
     unsigned char c = *p;
     if (c < 0x80) {
       ++p;
