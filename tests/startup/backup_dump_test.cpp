@@ -207,7 +207,8 @@ TEST_F(BackupTest, TheDailyFolderAndItsFile) {
   ::localtime_r(&now, &local);
   const std::string today = backup_file_name(local, BackupStamp::Date);
 
-  for (const std::optional<std::string>& blank : {std::optional<std::string>(), std::optional<std::string>("  \t ")}) {
+  for (const std::optional<std::string>& blank : {std::optional<std::string>(), std::optional<std::string>("  \t "),
+                                                  std::optional<std::string>("\u00a0\u3000")}) {
     auto made = create_daily_backup(blank);
     ASSERT_TRUE(made.has_value()) << made.error();
     EXPECT_EQ(*made, (default_dir / today).string());

@@ -108,6 +108,11 @@ TEST(TrimBlanks, BothEnds) {
   EXPECT_EQ(trim_blanks(" \t a b \r\n"), "a b");
   EXPECT_EQ(trim_blanks("   "), "");
   EXPECT_EQ(trim_blanks(""), "");
+  // Unicode's white space goes too (no-break, ideographic, line separator, NEL), not the
+  // zero-width non-joiner of Dari words nor the letters around it.
+  EXPECT_EQ(trim_blanks("\u00a0\u3000 پشتیبان\u2028\u0085\u202f"), "پشتیبان");
+  EXPECT_EQ(trim_blanks("\u200cمی\u200cشود\u200c"), "\u200cمی\u200cشود\u200c");
+  EXPECT_EQ(trim_blanks("\u2000\u200a"), "");
 }
 
 }  // namespace

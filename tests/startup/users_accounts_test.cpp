@@ -163,6 +163,7 @@ TEST_F(UserListTest, PagesSearchAndSorting) {
   } cases[] = {
       {"third page", 3, 10, {}, {}, {}, 25, 3, {"user04", "user03"}, 5},
       {"blank search lists all", 1, 100, "   ", {}, {}, 25, 1, {"user24"}, 25},
+      {"no-break and ideographic spaces are blank", 1, 100, "\u00a0\u3000", {}, {}, 25, 1, {"user24"}, 25},
       {"search matches full name", 1, 10, "ali", Opt("username"), {}, 5, 1, {"user00", "user05"}, 5},
       {"search matches phone", 1, 10, "070012", {}, {}, 1, 1, {"user12"}, 1},
       {"search keeps LIKE signs", 1, 10, "mail1_@", Opt("username"), {}, 10, 1, {"user10", "user11"}, 10},
