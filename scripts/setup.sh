@@ -42,10 +42,13 @@ if [ "$node_major" -lt 20 ]; then
   exit 1
 fi
 
-if [ -f "$here/ui/package-lock.json" ]; then
-  stamp="$here/ui/node_modules/.korvel-lock"
-  if [ ! -f "$stamp" ] || ! cmp -s "$here/ui/package-lock.json" "$stamp"; then
-    (cd "$here/ui" && npm ci --no-audit --no-fund)
-    cp "$here/ui/package-lock.json" "$stamp"
+# The interface's packages, and the end-to-end suite's own (kept apart from the interface's).
+for project in ui tests/e2e; do
+  if [ -f "$here/$project/package-lock.json" ]; then
+    stamp="$here/$project/node_modules/.korvel-lock"
+    if [ ! -f "$stamp" ] || ! cmp -s "$here/$project/package-lock.json" "$stamp"; then
+      (cd "$here/$project" && npm ci --no-audit --no-fund)
+      cp "$here/$project/package-lock.json" "$stamp"
+    fi
   fi
-fi
+done

@@ -1,0 +1,162 @@
+// One test group: a fresh user (temporary HOME and XDG_DATA_HOME), a current folder
+// without `.env`, a virtual display, and the real `korvel` started through WebKitWebDriver.
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { Builder } from 'selenium-webdriver';
+import { Window } from './window.js';
+import { alive, descendantsOf, freePort, portBindable, startDisplay, startLogged, stopTree } from './processes.js';
+import { waitFor } from './wait.js';
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+// The app's own server always listens here.
+export const APP_DB_PORT = 3306;
+
+function appPath() {
+  const path = process.env.KORVEL_APP;
+  if (!path) throw new Error('KORVEL_APP is not set: run the suite through ctest, or set it to the built korvel');
+  if (!existsSync(path)) throw new Error(`KORVEL_APP points at ${path}, which does not exist`);
+  return path;
+}
+
+function outputRoot() {
+  return process.env.KORVEL_E2E_OUT ?? join(here, '..', 'out');
+}
+
+export class Group {
+  constructor(name) {
+    this.name = name;
+    this.root = mkdtempSync(join(tmpdir(), `korvel-e2e-${name}-`));
+    this.home = join(this.root, 'home');
+    this.dataHome = join(this.home, '.local', 'share');
+    this.dataFolder = join(this.dataHome, 'tessaro-app');
+    this.cwd = join(this.root, 'work');
+    this.runtimeDir = join(this.root, 'run');
+    this.out = join(outputRoot(), name);
+    rmSync(this.out, { recursive: true, force: true });
+    for (const folder of [this.home, this.dataHome, this.cwd, this.out]) mkdirSync(folder, { recursive: true });
+    mkdirSync(this.runtimeDir, { recursive: true, mode: 0o700 });
+    this.log = join(this.out, 'app.log');
+    writeFileSync(this.log, '');
+    this.display = null;
+    this.app = null;
+    this.starts = 0;
+  }
+
+  async open() {
+    this.display = await startDisplay(join(this.out, 'xvfb.log'));
+    return this;
+  }
+
+  // The settings file of the app's data folder, as a first start would leave it to the user.
+  writeDataEnv(text) {
+    mkdirSync(this.dataFolder, { recursive: true });
+    writeFileSync(join(this.dataFolder, '.env'), text);
+  }
+
+  environment(extra = {}) {
+    // A clean environment: nothing of the caller's database settings may leak in.
+    const env = {
+      PATH: process.env.PATH ?? '/usr/local/bin:/usr/bin:/bin',
+      HOME: this.home,
+      XDG_DATA_HOME: this.dataHome,
+      XDG_CACHE_HOME: join(this.home, '.cache'),
+      XDG_CONFIG_HOME: join(this.home, '.config'),
+      XDG_RUNTIME_DIR: this.runtimeDir,
+      DISPLAY: this.display.display,
+      LANG: 'C.UTF-8',
+      NO_AT_BRIDGE: '1',
+      GTK_A11Y: 'none',
+      ...extra,
+    };
+    for (const [key, value] of Object.entries(env)) if (value === undefined) delete env[key];
+    return env;
+  }
+
+  // Starts the app; `portFree` false skips the check that nobody holds the app's port.
+  async launch({ env = {}, portFree = true } = {}) {
+    if (this.app) throw new Error('the app is already running in this group');
+    if (portFree) {
+      await waitFor(() => portBindable(APP_DB_PORT), {
+        timeout: 60000,
+        what: `port ${APP_DB_PORT} to be free (another program holds it; the app's own server needs it)`,
+      });
+    }
+    this.starts += 1;
+    const port = await freePort();
+    writeFileSync(this.log, `\n==== start ${this.starts}\n`, { flag: 'a' });
+    const driverProcess = startLogged('WebKitWebDriver', [`--port=${port}`], {
+      env: this.environment(env),
+      cwd: this.cwd,
+      log: this.log,
+    });
+    const server = `http://127.0.0.1:${port}`;
+    await waitFor(
+      async () => {
+        if (driverProcess.exitCode !== null) throw new Error(`WebKitWebDriver ended (see ${this.log})`);
+        const answer = await fetch(`${server}/status`);
+        return answer.ok;
+      },
+      { timeout: 15000, what: 'WebKitWebDriver to answer' },
+    );
+    let driver;
+    try {
+      driver = await new Builder()
+        .usingServer(server)
+        .withCapabilities({
+          browserName: 'korvel',
+          'webkitgtk:browserOptions': { binary: appPath(), args: ['--automation'] },
+        })
+        .build();
+    } catch (error) {
+      await stopTree(driverProcess);
+      throw new Error(`no session with the app: ${error.message} (see ${this.log})`);
+    }
+    this.app = new Window(driver, this);
+    this.app.driverProcess = driverProcess;
+    this.app.processes = new Set(descendantsOf(driverProcess.pid));
+    return this.app;
+  }
+
+  // Ends the session the way a user closes the window, and checks that the app and its
+  // database server are gone; whatever stays is stopped and reported.
+  async quit() {
+    const app = this.app;
+    if (!app) return { clean: true };
+    this.app = null;
+    for (const pid of descendantsOf(app.driverProcess.pid)) app.processes.add(pid);
+    try {
+      await app.driver.quit();
+    } catch (error) {
+      writeFileSync(this.log, `\n(quit failed: ${error.message})\n`, { flag: 'a' });
+    }
+    const left = () => [...app.processes].filter(alive);
+    let clean = true;
+    try {
+      await waitFor(() => left().length === 0, { timeout: 15000, what: 'the app and its server to end' });
+    } catch {
+      clean = false;
+      for (const pid of left()) {
+        try {
+          process.kill(pid, 'SIGKILL');
+        } catch {
+          // already gone
+        }
+      }
+    }
+    await stopTree(app.driverProcess);
+    return { clean, left: clean ? [] : 'processes stayed after the window closed' };
+  }
+
+  async close() {
+    await this.quit();
+    if (this.display) await this.display.stop();
+    if (!process.env.KORVEL_E2E_KEEP) rmSync(this.root, { recursive: true, force: true });
+  }
+}
+
+export async function openGroup(name) {
+  return new Group(name).open();
+}

@@ -1,0 +1,205 @@
+// The app's window as a user sees it: find by visible text, placeholder and role, type,
+// press, read toasts, and take screenshots that must show something.
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { By, Key, until } from 'selenium-webdriver';
+import { colourSpread, decodePng } from './png.js';
+import { waitFor } from './wait.js';
+
+export const TIMEOUT = 20000;
+
+export function xpathLiteral(text) {
+  if (!text.includes('"')) return `"${text}"`;
+  if (!text.includes("'")) return `'${text}'`;
+  return `concat("${text.split('"').join('", \'"\', "')}")`;
+}
+
+export class Window {
+  constructor(driver, group) {
+    this.driver = driver;
+    this.group = group;
+  }
+
+  // Runs a script in the page and gives its value back.
+  run(script, ...args) {
+    return this.driver.executeScript(script, ...args);
+  }
+
+  async visible(locator, what, timeout = TIMEOUT) {
+    try {
+      const element = await this.driver.wait(until.elementLocated(locator), timeout, `no ${what}`);
+      // A user scrolls to what lies outside the window; the visibility check counts it hidden.
+      await this.driver.wait(
+        async () => {
+          await this.run('arguments[0].scrollIntoView({block: "nearest", inline: "nearest"});', element);
+          return element.isDisplayed();
+        },
+        timeout,
+        `${what} is not visible`,
+      );
+      return element;
+    } catch (error) {
+      await this.evidence(`no ${what}`);
+      throw error;
+    }
+  }
+
+  // What the window showed when a wait failed: a screenshot and the page's markup.
+  async evidence(why) {
+    this.group.failures = (this.group.failures ?? 0) + 1;
+    const base = join(this.group.out, `failure-${this.group.failures}`);
+    try {
+      writeFileSync(`${base}.png`, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
+      writeFileSync(`${base}.html`, `<!-- ${why} -->\n${await this.driver.getPageSource()}`);
+    } catch {
+      // the window may be gone; the error itself says enough then
+    }
+  }
+
+  // The innermost visible element whose own text holds `text`.
+  text(text, timeout = TIMEOUT) {
+    return this.visible(By.xpath(`//*[text()[contains(., ${xpathLiteral(text)})]]`), `text "${text}"`, timeout);
+  }
+
+  field(placeholder, timeout = TIMEOUT) {
+    return this.visible(By.css(`input[placeholder="${placeholder}"]`), `field "${placeholder}"`, timeout);
+  }
+
+  button(label, timeout = TIMEOUT) {
+    const literal = xpathLiteral(label);
+    return this.visible(
+      By.xpath(`//button[normalize-space(.)=${literal} or @title=${literal} or @aria-label=${literal}]`),
+      `button "${label}"`,
+      timeout,
+    );
+  }
+
+  async press(label) {
+    const element = await this.button(label);
+    await this.driver.wait(until.elementIsEnabled(element), TIMEOUT, `button "${label}" stays disabled`);
+    await this.scrollTo(element);
+    await element.click();
+  }
+
+  async scrollTo(element) {
+    await this.run('arguments[0].scrollIntoView({block: "center", inline: "center"});', element);
+  }
+
+  // Empties a field the way a user does (select all, delete), then types.
+  async type(placeholder, value) {
+    const element = await this.field(placeholder);
+    await this.fill(element, value);
+    return element;
+  }
+
+  async fill(element, value) {
+    await this.scrollTo(element);
+    await element.click();
+    await element.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+    if (value !== '') await element.sendKeys(value);
+    await this.driver.wait(async () => (await element.getAttribute('value')) === String(value), TIMEOUT, 'typed text');
+  }
+
+  // Waits for a toast holding `text` (react-hot-toast gives each a role of "status").
+  async toast(text, timeout = TIMEOUT) {
+    return this.visible(
+      By.xpath(`//*[@role="status" and contains(normalize-space(.), ${xpathLiteral(text)})]`),
+      `toast "${text}"`,
+      timeout,
+    );
+  }
+
+  // Waits until no toast is left on the screen, so that the next toast read is a new one.
+  async toastsGone(timeout = TIMEOUT) {
+    await waitFor(async () => (await this.driver.findElements(By.css('[role="status"]'))).length === 0, {
+      timeout,
+      what: 'the toasts to go',
+    });
+  }
+
+  async gone(locator, what, timeout = TIMEOUT) {
+    await waitFor(
+      async () => {
+        const found = await this.driver.findElements(locator);
+        for (const element of found) {
+          try {
+            if (await element.isDisplayed()) return false;
+          } catch {
+            // detached meanwhile: gone
+          }
+        }
+        return true;
+      },
+      { timeout, what: `${what} to go` },
+    );
+  }
+
+  async textGone(text, timeout = TIMEOUT) {
+    await this.gone(By.xpath(`//*[text()[contains(., ${xpathLiteral(text)})]]`), `text "${text}"`, timeout);
+  }
+
+  // Waits until `element` and its ancestors are fully opaque and it stands still, so that a
+  // fade or slide-in has ended.
+  async settled(element) {
+    let last = '';
+    await waitFor(
+      async () => {
+        const now = await this.run(
+          `let e = arguments[0]; let opacity = 1;
+           for (let n = e; n && n.nodeType === 1; n = n.parentElement) opacity *= Number(getComputedStyle(n).opacity);
+           const r = e.getBoundingClientRect();
+           // Endless decorations aside, no animation may still be running.
+           const running = document.getAnimations().filter((a) => a.playState === 'running' &&
+             a.effect?.getComputedTiming().endTime !== Infinity).length;
+           return opacity + ':' + running + ':' + [r.x, r.y, r.width, r.height].map(Math.round).join(',');`,
+          element,
+        );
+        const still = now === last && now.startsWith('1:0:');
+        last = now;
+        return still;
+      },
+      { what: 'the screen to settle' },
+    );
+  }
+
+  async frames(count = 2) {
+    await this.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1]; let left = arguments[0];
+       const step = () => (--left <= 0 ? done() : requestAnimationFrame(step));
+       requestAnimationFrame(step);`,
+      count,
+    );
+  }
+
+  // Saves a screenshot under the build tree, after the screen has settled and two frames
+  // have been drawn; a blank or one-colour picture fails the test.
+  async screenshot(name, settleOn, { top = true } = {}) {
+    if (top) await this.run('window.scrollTo(0, 0); document.activeElement?.blur?.();');
+    if (settleOn) await this.settled(settleOn);
+    await this.frames(2);
+    const png = Buffer.from(await this.driver.takeScreenshot(), 'base64');
+    const path = join(this.group.out, `${String(this.group.shots = (this.group.shots ?? 0) + 1).padStart(2, '0')}-${name}.png`);
+    writeFileSync(path, png);
+    const spread = colourSpread(decodePng(png));
+    if (spread.colours < 24 || spread.dominant > 0.97) {
+      throw new Error(`screenshot ${path} looks blank (${spread.colours} colours, ${Math.round(spread.dominant * 100)}% one colour)`);
+    }
+    return path;
+  }
+
+  async rootClasses() {
+    return this.run('return document.documentElement.className;');
+  }
+
+  // The page's footer: it fades in last, so a screen has settled once it has.
+  footer() {
+    return this.visible(By.css('footer'), 'footer');
+  }
+
+  // The text of the page's footer (the product name and the version).
+  async footerText() {
+    const footer = await this.footer();
+    await waitFor(async () => (await footer.getText()).trim() !== '', { what: 'the footer text' });
+    return (await footer.getText()).replace(/\s+/g, ' ').trim();
+  }
+}
