@@ -1,6 +1,7 @@
 import { useState, type MouseEvent, type ReactNode } from 'react';
 import { motion, useMotionValue, useSpring, useTransform } from 'framer-motion';
 import { ChevronLeft } from 'lucide-react';
+import { gestureTransition } from './gesture';
 
 export type PageHeaderVariant = 'primary' | 'secondary' | 'danger' | 'warning';
 
@@ -106,8 +107,8 @@ function ActionButton({ action, index }: { action: PageHeaderAction; index: numb
       initial={{ opacity: 0, scale: 0.8, y: 20 }}
       animate={{ opacity: 1, scale: 1, y: 0 }}
       transition={{ type: 'spring', stiffness: 200, delay: 0.4 + 0.1 * index }}
-      whileHover={{ scale: 1.08, y: -4, rotateY: 5 }}
-      whileTap={{ scale: 0.95 }}
+      whileHover={{ scale: 1.08, y: -4, rotateY: 5, transition: gestureTransition }}
+      whileTap={{ scale: 0.95, transition: gestureTransition }}
       className={`group relative flex items-center gap-3 overflow-hidden rounded-2xl bg-gradient-to-br px-8 py-4 text-base font-extrabold tracking-wide text-white shadow-2xl hover:ring-2 hover:ring-white/20 ${
         variants[action.variant ?? 'primary']
       } ${action.className ?? ''}`}

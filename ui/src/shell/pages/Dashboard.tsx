@@ -3,6 +3,7 @@ import { motion } from 'framer-motion';
 import { ArrowLeft, Box, CircleDollarSign, LogOut, Moon, Pencil, ShoppingBag, Sparkles, Sun, UsersRound, type LucideIcon } from 'lucide-react';
 import { formatCompactNumber, formatNumber } from '../format';
 import Footer from '../components/Footer';
+import { gestureTransition } from '../components/gesture';
 import type { DashboardProps } from '../rootTypes';
 import type { DashboardStats } from '../dashboardStats';
 import { dashboardMenuItems, type DashboardMenuItem } from './dashboardMenu';
@@ -28,7 +29,7 @@ const fadeUp = (delay: number) => ({
   initial: { opacity: 0, y: 20 },
   animate: { opacity: 1, y: 0 },
   transition: { delay },
-  whileHover: { y: -4 },
+  whileHover: { y: -4, transition: gestureTransition },
 });
 
 function Header({ companySettings, currentUser, darkTheme, toggleTheme, navigateTo, logout }: DashboardProps) {

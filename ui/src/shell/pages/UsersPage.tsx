@@ -7,6 +7,7 @@ import type { User } from '../../commands/types';
 import PageHeader from '../components/PageHeader';
 import DataTable, { type DataTableColumn } from '../components/DataTable';
 import Footer from '../components/Footer';
+import { gestureTransition } from '../components/gesture';
 import {
   createUser,
   deleteUser,
@@ -288,7 +289,7 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
               initial={{ opacity: 0, y: 20 }}
               animate={{ opacity: 1, y: 0 }}
               transition={{ delay: 0.2 + 0.1 * n }}
-              whileHover={{ y: -4 }}
+              whileHover={{ y: -4, transition: gestureTransition }}
               className="flex items-center justify-between rounded-2xl bg-white p-5 shadow-lg dark:bg-gray-800"
             >
               <div>
