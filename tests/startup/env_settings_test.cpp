@@ -201,12 +201,30 @@ TEST_F(SaveEnv, RefusesLineBreaksAndNulBeforeWritingAnything) {
   EXPECT_EQ(env("MYSQL_HOST"), "old");
 }
 
-TEST_F(SaveEnv, DataFolderThatCannotBeMadeIsReported) {
-  test::write_file(tmp_ / "tessaro-app", "a file, not a folder");
-  auto saved = save_env_config("h", 1, "u", "p", "d");
-  ASSERT_FALSE(saved.has_value());
-  EXPECT_TRUE(saved.error().starts_with("Failed to create config dir: ")) << saved.error();
-  EXPECT_EQ(env("MYSQL_HOST"), std::nullopt);
+TEST_F(SaveEnv, FailuresAreReportedAndSetNothing) {
+  struct Case {
+    const char* name;
+    bool env_is_folder;  // else the data folder is a file
+    std::string expected_start;
+  };
+  const std::vector<Case> cases = {
+      {"the data folder is a file", false, "Failed to create config dir: "},
+      {"the .env is a folder", true, "Failed to write .env: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(tmp_ / "tessaro-app");
+    if (c.env_is_folder) {
+      std::filesystem::create_directories(file());
+    } else {
+      test::write_file(tmp_ / "tessaro-app", "a file, not a folder");
+    }
+    auto saved = save_env_config("h", 1, "u", "p", "d");
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_TRUE(saved.error().starts_with(c.expected_start)) << saved.error();
+    EXPECT_GT(saved.error().size(), c.expected_start.size()) << "the system's reason follows";
+    EXPECT_EQ(env("MYSQL_HOST"), std::nullopt);
+  }
 }
 
 TEST_F(SaveEnv, HasEnvFileLooksOnlyAtTheDataFolder) {
