@@ -201,6 +201,46 @@ describe('login screen', () => {
     expect(document.body.textContent).toContain('No database is currently open');
   });
 
+  it('switching modes keeps the user name and empties both passwords', async () => {
+    await mount();
+    const [username, password] = fields();
+    await type(username, 'ali');
+    await type(password, 'secret');
+    await press('ثبت نام کنید');
+    expect(fields().map((f) => f.value)).toEqual(['ali', '', '', '']);
+    const [, email, , confirm] = fields();
+    await type(email, 'ali@example.com');
+    await type(fields()[2], 'secret');
+    await type(confirm, 'secret');
+    await press('وارد شوید');
+    // The registration fields fold away; the user name stays and the password is empty.
+    const byPlaceholder = (text: string) => fields().find((f) => f.placeholder === text)!.value;
+    expect(byPlaceholder('نام کاربری خود را وارد کنید')).toBe('ali');
+    expect(byPlaceholder('رمز عبور خود را وارد کنید')).toBe('');
+  });
+
+  it('registration signs the new user in 1000 ms after the success toast', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval'] });
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    try {
+      answers.register_user = { ok: { success: true, user: { id: 1, username: 'ali', email: 'a@b.c' }, message: 'ok' } };
+      await mount();
+      await press('ثبت نام کنید');
+      const values = ['ali', 'a@b.c', 'secret', 'secret'];
+      for (const [i, value] of values.entries()) await type(fields()[i], value);
+      await press('ثبت نام');
+      expect(sent.find((c) => c.cmd === 'register_user')?.args).toEqual({ username: 'ali', email: 'a@b.c', password: 'secret' });
+      expect(document.body.textContent).toContain('حساب کاربری با موفقیت ایجاد شد');
+      await act(async () => vi.advanceTimersByTime(999));
+      expect(fields()).toHaveLength(4);
+      await act(async () => vi.advanceTimersByTime(1));
+      await settle();
+      expect(fields()).toHaveLength(0);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('signs in 500 ms after success, then loads the company settings and the figures', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval'] });
     try {
