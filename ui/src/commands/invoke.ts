@@ -21,6 +21,15 @@ function bridge(): InvokeBridge {
   return handler;
 }
 
+/** Text that is not JSON counts as a malformed answer, so the call still rejects with text. */
+function parseReply(text: string): unknown {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return null;
+  }
+}
+
 export async function invoke<T = unknown>(cmd: string, args: InvokeArgs = {}): Promise<T> {
   let reply: unknown;
   try {
@@ -29,7 +38,7 @@ export async function invoke<T = unknown>(cmd: string, args: InvokeArgs = {}): P
     // A failure of the transport itself still reaches the screens as text.
     throw typeof err === 'string' ? err : err instanceof Error ? err.message : String(err);
   }
-  const envelope = (typeof reply === 'string' ? JSON.parse(reply) : reply) as Envelope | null;
+  const envelope = (typeof reply === 'string' ? parseReply(reply) : reply) as Envelope | null;
   if (envelope && typeof envelope === 'object') {
     if ('ok' in envelope) return envelope.ok as T;
     if ('err' in envelope) throw typeof envelope.err === 'string' ? envelope.err : JSON.stringify(envelope.err);

@@ -16,6 +16,14 @@ describe('invoke', () => {
     await expect(invoke('bad')).rejects.toBe('No database is currently open');
   });
 
+  it.each([
+    ['a reply that is not JSON', 'not json'],
+    ['a reply without an envelope', { answer: 1 }],
+  ])('rejects with text for %s', async (_, reply) => {
+    fakeBridge(() => reply);
+    await expect(invoke('x')).rejects.toBe('Malformed answer to command x');
+  });
+
   it('rejects with text when there is no bridge', async () => {
     vi.stubGlobal('window', {});
     await expect(invoke('x')).rejects.toBeTypeOf('string');
