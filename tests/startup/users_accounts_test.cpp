@@ -39,6 +39,8 @@ class UsersTest : public test::SchemaTest {
 TEST_F(UsersTest, Login) {
   add_user("ali", "ali@example.com", secret_hash());
   add_user("sara", "sara@example.com", secret_hash(), 0);
+  run("UPDATE users SET full_name = 'علی احمدی', phone = '0700111222', profile_picture = 'data:,pic' "
+      "WHERE username = 'ali'");
 
   struct Case {
     const char* login;
@@ -64,9 +66,15 @@ TEST_F(UsersTest, Login) {
       EXPECT_EQ(answer->user->username, "ali");
       EXPECT_EQ(answer->user->role, "user");
       EXPECT_EQ(answer->user->is_active, 1);
+      EXPECT_EQ(answer->user->full_name, "علی احمدی");
+      EXPECT_EQ(answer->user->phone, "0700111222");
+      EXPECT_EQ(answer->user->profile_picture, "data:,pic");
       EXPECT_FALSE(answer->user->created_at.empty());
     }
     const std::string json = records::to_json(*answer);
+    if (!c.success) {
+      EXPECT_EQ(json, R"({"success":false,"user":null,"message":"Invalid username or password"})");
+    }
     EXPECT_EQ(json.find("password_hash"), std::string::npos) << json;
     EXPECT_EQ(json.find("$2b$"), std::string::npos) << json;
   }
@@ -89,6 +97,9 @@ TEST_F(UsersTest, RegisterStoresAnOrdinaryActiveAccount) {
   EXPECT_EQ(answer->user->email, "reza@example.com");
   EXPECT_EQ(answer->user->role, "user");
   EXPECT_EQ(answer->user->is_active, 1);
+  // No picture yet: its key is left out, not written null.
+  const std::string json = records::to_json(*answer);
+  EXPECT_NE(json.find(R"("role":"user","is_active":1,"created_at":")"), std::string::npos) << json;
 
   auto hashes = texts("SELECT password_hash FROM users WHERE username = 'reza'");
   ASSERT_EQ(hashes.size(), 1u);
