@@ -97,6 +97,13 @@ function BackButton({ label, onBack }: { label: string; onBack: () => void }) {
   );
 }
 
+// Named gestures, so that hovering anywhere on the button also turns its icon.
+const actionGestures = {
+  hover: { scale: 1.08, y: -4, rotateY: 5, transition: gestureTransition },
+  tap: { scale: 0.95, transition: gestureTransition },
+};
+const iconGestures = { hover: { rotate: [-10, 10, -10, 0], scale: 1.2, transition: { duration: 0.5 } } };
+
 function ActionButton({ action, index }: { action: PageHeaderAction; index: number }) {
   const [ripples, setRipples] = useState(0);
   return (
@@ -107,8 +114,9 @@ function ActionButton({ action, index }: { action: PageHeaderAction; index: numb
       initial={{ opacity: 0, scale: 0.8, y: 20 }}
       animate={{ opacity: 1, scale: 1, y: 0 }}
       transition={{ type: 'spring', stiffness: 200, delay: 0.4 + 0.1 * index }}
-      whileHover={{ scale: 1.08, y: -4, rotateY: 5, transition: gestureTransition }}
-      whileTap={{ scale: 0.95, transition: gestureTransition }}
+      variants={actionGestures}
+      whileHover="hover"
+      whileTap="tap"
       className={`group relative flex items-center gap-3 overflow-hidden rounded-2xl bg-gradient-to-br px-8 py-4 text-base font-extrabold tracking-wide text-white shadow-2xl hover:ring-2 hover:ring-white/20 ${
         variants[action.variant ?? 'primary']
       } ${action.className ?? ''}`}
@@ -132,7 +140,7 @@ function ActionButton({ action, index }: { action: PageHeaderAction; index: numb
         />
       )}
       {action.icon && (
-        <motion.span whileHover={{ rotate: [-10, 10, -10, 0], scale: 1.2 }} transition={{ duration: 0.5 }}>
+        <motion.span variants={iconGestures}>
           {action.icon}
         </motion.span>
       )}
