@@ -162,26 +162,45 @@ TEST_F(FakeServer, SearchOrder) {
 }
 
 TEST_F(FakeServer, SetupStepThatCannotStartKeepsTheSettings) {
-  test::EnvScope scope(test::mysql_keys());
-  ::setenv("MYSQL_HOST", "from.env.file", 1);
-  ::setenv("MYSQL_PASSWORD", "secret", 1);
+  struct Case {
+    const char* name;
+    bool data_folder_is_a_file;
+    std::string logged;
+  };
+  const std::vector<Case> cases = {
+      {"the server ends at once", false,
+       "⚠️ Embedded MySQL not started: mariadbd exited immediately. Check data directory and binaries.\n"},
+      {"no data folder: nothing started, nothing said", true, ""},
+  };
   fake_bin(tmp_ / "res", "exit 1", std::string(kMakesDataDir));
-  std::promise<void> ai;
-  SetupOptions options;
-  options.resource_dir = tmp_ / "res";
-  options.data_folder = tmp_ / "data";
-  options.port = test::free_port();
-  options.start_ai_server = [&ai] { ai.set_value(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::EnvScope scope(test::mysql_keys());
+    ::setenv("MYSQL_HOST", "from.env.file", 1);
+    ::setenv("MYSQL_PASSWORD", "secret", 1);
+    fs::remove_all(tmp_ / "data");
+    if (c.data_folder_is_a_file) test::write_file(tmp_ / "data", "a file, not a folder");
+    // The thread keeps the promise alive until it has set it.
+    auto ai = std::make_shared<std::promise<void>>();
+    std::future<void> ran = ai->get_future();
+    SetupOptions options;
+    options.resource_dir = tmp_ / "res";
+    options.data_folder = tmp_ / "data";
+    options.port = test::free_port();
+    options.start_ai_server = [ai] { ai->set_value(); };
 
-  testing::internal::CaptureStderr();
-  auto holder = run_setup_step(options);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(holder, nullptr);
-  EXPECT_EQ(err,
-            "⚠️ Embedded MySQL not started: mariadbd exited immediately. Check data directory and binaries.\n");
-  EXPECT_EQ(test::env("MYSQL_HOST"), "from.env.file");
-  EXPECT_EQ(test::env("MYSQL_PASSWORD"), "secret");
-  EXPECT_EQ(ai.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the AI server ran";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    auto holder = run_setup_step(options);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(holder, nullptr);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, c.logged);
+    EXPECT_EQ(test::env("MYSQL_HOST"), "from.env.file");
+    EXPECT_EQ(test::env("MYSQL_PASSWORD"), "secret");
+    EXPECT_EQ(ran.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the AI server ran";
+  }
 }
 
 }  // namespace
