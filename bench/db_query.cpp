@@ -6,6 +6,7 @@
 // `ctest -R test_mariadb_start`, or KORVEL_TEST_DB_INFO naming one); otherwise
 // starts a private server of its own for the run and stops it at the end.
 //   ./bench_db_query [--benchmark_min_time=2]
+// Each benchmark runs five times, interleaved; the ratios compare the medians.
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -225,16 +227,27 @@ BENCHMARK(BM_AllRows_Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lookup_Layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lookup_Plain)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration for the ratio lines.
+// Keeps each benchmark's time per iteration for the ratio lines: the median of
+// the repetitions when there are several, else the single run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+    for (const auto& run : runs) {
+      if (run.error_occurred) continue;
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!median && run.run_type != Run::RT_Iteration) continue;
+      std::string name = run.run_name.function_name;
+      if (median || medians_.count(name) == 0) {
+        seconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        if (median) medians_.insert(name);
+      }
+    }
   }
   std::map<std::string, double> seconds;
+
+ private:
+  std::set<std::string> medians_;
 };
 
 void print_ratio(const RatioReporter& r, const char* what, const std::string& name, const char* layer = "Layer") {
@@ -248,7 +261,15 @@ void print_ratio(const RatioReporter& r, const char* what, const std::string& na
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // The machine's load drifts: by default repeat, interleave the benchmarks and
+  // compare medians. Options given on the command line come later and win.
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=5";
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char only_aggregates[] = "--benchmark_report_aggregates_only=true";
+  args.insert(args.begin() + 1, {repetitions, interleave, only_aggregates});
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   std::string own_info;
   const char* env = std::getenv("KORVEL_TEST_DB_INFO");
   if (env == nullptr || !std::filesystem::exists(env)) {
