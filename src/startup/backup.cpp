@@ -137,7 +137,8 @@ Result<std::string> create_daily_backup(const std::optional<std::string>& custom
   KORVEL_TRY(ToolConnection conn, tool_connection_from_env());
   KORVEL_TRY(fs::path data_folder, ensure_data_folder());
   const std::string_view custom = custom_dir ? trim_blanks(*custom_dir) : std::string_view();
-  const fs::path folder = custom.empty() ? data_folder / "backups" : fs::path(custom);
+  KORVEL_TRY_PREFIX(const fs::path folder, custom.empty() ? data_folder / "backups" : path_from_text(custom),
+                    "Failed to create backups dir: ");
 
   std::error_code error;
   fs::create_directories(folder, error);
@@ -148,7 +149,8 @@ Result<std::string> create_daily_backup(const std::optional<std::string>& custom
 Result<std::string> save_backup_to_path(std::string_view dest_path) {
   KORVEL_TRY(ToolConnection conn, tool_connection_from_env());
   if (dest_path.empty()) return with_prefix(kSaveTexts.create, system_error_text(ENOENT));
-  KORVEL_TRY(std::string written, dump_to(conn, fs::path(dest_path), kSaveTexts));
+  KORVEL_TRY_PREFIX(const fs::path dest, path_from_text(dest_path), kSaveTexts.create);
+  KORVEL_TRY(std::string written, dump_to(conn, dest, kSaveTexts));
   (void)written;
   return std::string(dest_path);
 }

@@ -21,8 +21,9 @@ constexpr std::string_view kRestored = "Database restored successfully (users ta
 
 // Reads the dump line by line and keeps what the filter passes, each line followed by one
 // line feed. A CR before a line feed goes with it; a last line without a line feed counts.
-Result<std::string> filtered_restore_text(std::string_view path) {
-  const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
+Result<std::string> filtered_restore_text(std::string_view path_text) {
+  KORVEL_TRY_PREFIX(const std::filesystem::path path, path_from_text(path_text), "Failed to open backup file: ");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail("Failed to open backup file: " + system_error_text(errno));
 
   RestoreFilter filter;

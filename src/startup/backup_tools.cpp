@@ -16,6 +16,11 @@ namespace fs = std::filesystem;
 
 std::string system_error_text(int code) { return std::strerror(code); }
 
+Result<fs::path> path_from_text(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return fail(system_error_text(EINVAL));
+  return fs::path(text);
+}
+
 Result<ToolConnection> tool_connection_from_env() {
   const db::ConnectOptions opts = mysql_opts_from_env();
   if (!opts.database || opts.database->empty()) return fail("MYSQL_DATABASE not set");

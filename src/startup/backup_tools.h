@@ -57,4 +57,8 @@ Result<std::filesystem::path> find_tool(std::initializer_list<std::string_view> 
 // The system's text for an error number.
 std::string system_error_text(int code);
 
+// A path named by a caller. A zero byte is refused ("Invalid argument"): the system would
+// cut the name there and reach another file.
+Result<std::filesystem::path> path_from_text(std::string_view text);
+
 }  // namespace korvel::startup

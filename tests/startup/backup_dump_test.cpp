@@ -230,6 +230,15 @@ TEST_F(BackupTest, TheDailyFolderAndItsFile) {
   auto nowhere = save_backup_to_path((root_ / "missing" / "b.sql").string());
   EXPECT_EQ(nowhere.error(), "Failed to create file: No such file or directory");
   EXPECT_FALSE(fs::exists(root_ / "missing"));
+
+  // A zero byte in a named path is refused, not cut off to name another place.
+  const std::string zero("\0", 1);
+  EXPECT_EQ(create_daily_backup((root_ / "cut").string() + zero + "/more").error(),
+            "Failed to create backups dir: Invalid argument");
+  EXPECT_FALSE(fs::exists(root_ / "cut"));
+  EXPECT_EQ(save_backup_to_path((root_ / "cut.sql").string() + zero + ".txt").error(),
+            "Failed to create file: Invalid argument");
+  EXPECT_FALSE(fs::exists(root_ / "cut.sql"));
 }
 
 TEST_F(BackupTest, WithoutADatabaseNameNothingIsTouched) {
@@ -265,6 +274,9 @@ TEST_F(BackupTest, RestoreFailures) {
   db::Database& db = *primary_;
   auto missing = restore_database((root_ / "absent.sql").string());
   EXPECT_EQ(missing.error(), "Failed to open backup file: No such file or directory");
+  std::ofstream(root_ / "named.sql") << "CREATE TABLE named_only (id INT);\n";
+  EXPECT_EQ(restore_database((root_ / "named.sql").string() + std::string("\0.old", 5)).error(),
+            "Failed to open backup file: Invalid argument");
 
   // Not UTF-8 on a later line: nothing reaches the database.
   std::ofstream(root_ / "bytes.sql", std::ios::binary) << "CREATE TABLE early (id INT);\n\xff\xfe broken\n";
