@@ -44,6 +44,16 @@ export class Window {
     }
   }
 
+  // Waits for a condition of the page; a timeout leaves the evidence behind.
+  async until(condition, what, timeout = TIMEOUT) {
+    try {
+      return await this.driver.wait(condition, timeout, `timed out waiting for ${what}`);
+    } catch (error) {
+      await this.evidence(what);
+      throw error;
+    }
+  }
+
   // What the window showed when a wait failed: a screenshot and the page's markup.
   async evidence(why) {
     this.group.failures = (this.group.failures ?? 0) + 1;
@@ -76,7 +86,7 @@ export class Window {
 
   async press(label) {
     const element = await this.button(label);
-    await this.driver.wait(until.elementIsEnabled(element), TIMEOUT, `button "${label}" stays disabled`);
+    await this.until(until.elementIsEnabled(element), `button "${label}" to be enabled`);
     await this.scrollTo(element);
     await element.click();
   }
@@ -97,7 +107,17 @@ export class Window {
     await element.click();
     await element.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
     if (value !== '') await element.sendKeys(value);
-    await this.driver.wait(async () => (await element.getAttribute('value')) === String(value), TIMEOUT, 'typed text');
+    await this.until(async () => (await element.getAttribute('value')) === String(value), `"${value}" in the field`);
+  }
+
+  // A number field that turns an empty value into a default at once: the typing replaces
+  // the selected text instead of clearing it first.
+  async fillNumber(element, value) {
+    await this.scrollTo(element);
+    await element.click();
+    await element.sendKeys(Key.chord(Key.CONTROL, 'a'));
+    await element.sendKeys(String(value));
+    await this.until(async () => (await element.getAttribute('value')) === String(value), `the number ${value} in the field`);
   }
 
   // Waits for a toast holding `text` (react-hot-toast gives each a role of "status").
