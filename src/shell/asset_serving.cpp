@@ -77,9 +77,8 @@ std::string_view mime_type_for(std::string_view key) {
 Result<ServedFile> serve_path(const AssetTable& table, std::string_view request_path) {
   std::string path = percent_decode(request_path);
   if (!path.empty() && path.back() == '/') path.pop_back();
-  while (!path.empty() && path.front() == '/') path.erase(path.begin());
   if (path.empty()) path = "index.html";
-  const std::string key = "/" + path;
+  const std::string key = path.front() == '/' ? path : "/" + path;
 
   for (const std::string& candidate : {key, key + ".html", key + "/index.html", std::string("/index.html")}) {
     if (table.find(candidate) == nullptr) continue;

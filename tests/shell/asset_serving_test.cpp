@@ -36,6 +36,10 @@ TEST(AssetServing, RequestPathsFindTheirFile) {
       {"/assets/index-missing.js", "/index.html"},
       {"/quorin logo.jpeg", "/index.html"},  // keys are case-sensitive
       {"/%zz", "/index.html"},               // a malformed escape stays as it is
+      {"index.html", "/index.html"},         // a leading "/" is added when missing
+      {"assets/probe.js", "/assets/probe.js"},
+      {"//assets/probe.js", "/index.html"},  // only one "/" is added, none taken away
+      {"/guide//", "/index.html"},           // only one trailing "/" is dropped
   };
   for (const Case& c : cases) {
     auto served = serve_path(fixture_assets(), c.request);
