@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -39,10 +40,10 @@ Result<std::string> content_of(const nlohmann::json& args) {
   if (!it->is_array()) return fail("invalid args `data` for command `write_file`: expected text or bytes");
   std::string bytes;
   for (const auto& value : *it) {
-    if (!value.is_number_unsigned() || value.get<unsigned>() > 255) {
+    if (!value.is_number_unsigned() || value.get<std::uint64_t>() > 255) {
       return fail("invalid args `data` for command `write_file`: expected bytes");
     }
-    bytes += static_cast<char>(value.get<unsigned>());
+    bytes += static_cast<char>(value.get<std::uint64_t>());
   }
   return bytes;
 }

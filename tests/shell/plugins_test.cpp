@@ -152,6 +152,10 @@ TEST_F(PluginsTest, FilePluginStaysInsideItsScope) {
   fs::create_directories(context_->app_data);
   EXPECT_EQ(call("plugin:fs|write_file", {{"path", inside.string()}, {"data", "hi"}}), "null");
   EXPECT_EQ(call("plugin:fs|read_file", {{"path", inside.string()}}), "[104,105]");
+  // A value beyond a byte is refused, not cut down to one (2^32 + 104 is not "h").
+  EXPECT_EQ(call("plugin:fs|write_file", {{"path", inside.string()}, {"data", nlohmann::json::array({4294967400u})}}),
+            fail("invalid args `data` for command `write_file`: expected bytes"));
+  EXPECT_EQ(call("plugin:fs|read_file", {{"path", inside.string()}}), "[104,105]");
   fs::remove(inside);
 
   const fs::path outside = folder_ / "outside.txt";
