@@ -1,0 +1,109 @@
+// Company settings: the name and font are saved and the font applies at once; a backup
+// goes to the file the save dialog answers (the automation mode answers it), and a
+// restore from it brings the data back while the accounts made since are kept.
+import assert from 'node:assert/strict';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { By, Select, until } from 'selenium-webdriver';
+import { openGroup } from '../lib/harness.js';
+import { FIRST_START, loginAs, logout, openDashboardCard, register, waitForLogin } from '../lib/flows.js';
+import { xpathLiteral } from '../lib/window.js';
+
+const t = {
+  card: 'تنظیمات شرکت',
+  heading: 'اطلاعات شرکت',
+  name: 'نام شرکت را وارد کنید',
+  save: 'ذخیره تغییرات',
+  back: 'بازگشت به داشبورد',
+  updated: 'تنظیمات شرکت با موفقیت بروزرسانی شد',
+  backup: 'پشتیبانگیری',
+  backedUp: 'پشتیبانگیری با موفقیت انجام شد',
+  restore: 'بازگردانی',
+  restored: 'بازگردانی پایگاه داده با موفقیت انجام شد',
+  restoreConfirm:
+    'آیا مطمئن هستید که میخواهید پایگاه داده را بازگردانی کنید؟ تمام جداول بهجز جدول کاربران (users) بازگردانی میشوند؛ کاربران فعلی حفظ میشوند.',
+};
+
+const chief = { username: 'chief', email: 'chief@example.com', password: 'chief-pass-1' };
+const newcomer = { username: 'newcomer', email: 'newcomer@example.com', password: 'came-later-1' };
+
+describe('company settings', () => {
+  let group;
+  let app;
+  let backupFile;
+
+  const openCompany = async () => {
+    await openDashboardCard(app, t.card);
+    const name = await app.field(t.name);
+    await app.until(async () => (await name.getAttribute('value')) !== '', 'the company record to load');
+    return name;
+  };
+  const saveName = async (text) => {
+    await app.fill(await app.field(t.name), text);
+    await app.press(t.save);
+    await app.toast(t.updated);
+  };
+  const tile = (title) =>
+    app.visible(By.xpath(`//button[.//span[normalize-space(.)=${xpathLiteral(title)}]]`), `tile "${title}"`);
+  const rootFont = () => app.run('return document.documentElement.style.fontFamily;');
+
+  before(async () => {
+    group = await openGroup('company');
+    // A save dialog answers a file in a folder that exists.
+    backupFile = join(group.root, 'chosen', 'company backup.sql');
+    mkdirSync(dirname(backupFile), { recursive: true });
+    app = await group.launch({ env: { KORVEL_AUTOMATION_DIALOG_PATH: backupFile } });
+    await waitForLogin(app, FIRST_START);
+    await register(app, chief);
+  });
+  after(async () => {
+    await group?.close();
+  });
+
+  test('saving the name and the font; the font applies to the whole page at once', async () => {
+    await openCompany();
+    assert.doesNotMatch(await rootFont(), /Courier New/);
+    const font = await app.visible(By.css('select'), 'font choice');
+    await new Select(font).selectByVisibleText('Courier New');
+    await saveName('Acme Trading');
+    await app.until(async () => /Courier New/.test(await rootFont()), 'the root font family to change');
+    await app.screenshot('company', await app.footer());
+    await app.press(t.back);
+    await openCompany();
+    assert.equal(await (await app.field(t.name)).getAttribute('value'), 'Acme Trading');
+  });
+
+  test('a backup goes to the file the save dialog answers, as a complete dump', async () => {
+    await (await tile(t.backup)).click();
+    await app.toast(t.backedUp);
+    assert.ok(existsSync(backupFile), `no backup at ${backupFile}`);
+    const dump = readFileSync(backupFile, 'utf8');
+    assert.match(dump, /CREATE TABLE `company_settings`/);
+    assert.match(dump, /CREATE TABLE `users`/);
+    assert.match(dump, /Acme Trading/);
+    assert.match(dump, /-- Dump completed/, 'the dump ends as a finished one');
+  });
+
+  test('a restore brings the data back and keeps the accounts made since', async () => {
+    await saveName('Renamed Later');
+    await app.press(t.back);
+    await logout(app);
+    await register(app, newcomer);
+    await logout(app);
+    await loginAs(app, chief.username, chief.password);
+    await openCompany();
+
+    await (await tile(t.restore)).click();
+    await app.driver.wait(until.alertIsPresent(), 20000, 'the restore question');
+    const question = await app.driver.switchTo().alert();
+    assert.equal(await question.getText(), t.restoreConfirm);
+    await question.accept();
+    // The interface starts over after a restore: the login screen again.
+    await waitForLogin(app, 60000);
+    await loginAs(app, newcomer.username, newcomer.password);
+    const name = await openCompany();
+    assert.equal(await name.getAttribute('value'), 'Acme Trading');
+    await app.screenshot('company-restored', await app.footer());
+  });
+});
