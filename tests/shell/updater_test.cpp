@@ -108,6 +108,9 @@ TEST_F(UpdaterTest, PlainHttpIsRefusedUnlessAllowed) {
   Release release{"20.1.0", std::nullopt, std::nullopt, feed_.url("/pkg.zip"), key_.sign(package_), "{}"};
   EXPECT_FALSE(strict.download_and_install(release, {}));
   EXPECT_EQ(read_file(target_), "old program");
+  // The client itself keeps to HTTPS, so a redirect cannot lead a strict fetch onto plain http.
+  EXPECT_FALSE(http_get(feed_.url("/pkg.zip"), false));
+  EXPECT_EQ(http_get(feed_.url("/pkg.zip"), true), package_);
 }
 
 TEST_F(UpdaterTest, AGoodSignatureInstallsWithProgressEvents) {

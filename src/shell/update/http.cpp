@@ -33,7 +33,7 @@ std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user)
   return length;
 }
 
-Result<std::string> fetch(std::string_view url, const DownloadEvents* events) {
+Result<std::string> fetch(std::string_view url, bool allow_insecure, const DownloadEvents* events) {
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (!initialised) return fail("The HTTP client failed to start");
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
@@ -47,8 +47,9 @@ Result<std::string> fetch(std::string_view url, const DownloadEvents* events) {
   curl_easy_setopt(handle.get(), CURLOPT_URL, address.c_str());
   curl_easy_setopt(handle.get(), CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(handle.get(), CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(handle.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  const char* protocols = allow_insecure ? "http,https" : "https";
+  curl_easy_setopt(handle.get(), CURLOPT_PROTOCOLS_STR, protocols);
+  curl_easy_setopt(handle.get(), CURLOPT_REDIR_PROTOCOLS_STR, protocols);
   curl_easy_setopt(handle.get(), CURLOPT_CONNECTTIMEOUT, 30L);
   curl_easy_setopt(handle.get(), CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle.get(), CURLOPT_USERAGENT, "korvel-updater");
@@ -70,8 +71,10 @@ Result<std::string> fetch(std::string_view url, const DownloadEvents* events) {
 
 }  // namespace
 
-Result<std::string> http_get(std::string_view url) { return fetch(url, nullptr); }
+Result<std::string> http_get(std::string_view url, bool allow_insecure) { return fetch(url, allow_insecure, nullptr); }
 
-Result<std::string> http_download(std::string_view url, const DownloadEvents& events) { return fetch(url, &events); }
+Result<std::string> http_download(std::string_view url, bool allow_insecure, const DownloadEvents& events) {
+  return fetch(url, allow_insecure, &events);
+}
 
 }  // namespace korvel::shell::update

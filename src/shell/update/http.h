@@ -15,10 +15,11 @@ struct DownloadEvents {
   std::function<void(std::size_t chunk_length)> progress;
 };
 
-// GET a whole body; anything but a 2xx answer is a failure. Redirects are followed.
-Result<std::string> http_get(std::string_view url);
+// GET a whole body; anything but a 2xx answer is a failure. Redirects are followed,
+// to plain http only when `allow_insecure`, so an HTTPS address cannot lead off HTTPS.
+Result<std::string> http_get(std::string_view url, bool allow_insecure);
 
 // GET with the download events; a body shorter than its announced length fails.
-Result<std::string> http_download(std::string_view url, const DownloadEvents& events);
+Result<std::string> http_download(std::string_view url, bool allow_insecure, const DownloadEvents& events);
 
 }  // namespace korvel::shell::update

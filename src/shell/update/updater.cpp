@@ -19,7 +19,7 @@ Result<std::optional<Release>> Updater::check() const {
   KORVEL_TRY(Version current, parse_version(settings_.current_version));
   for (const std::string& endpoint : settings_.endpoints) {
     if (!transport_allowed(settings_, endpoint)) continue;
-    auto body = http_get(endpoint);
+    auto body = http_get(endpoint, settings_.allow_insecure_transport);
     if (!body) continue;
     auto release = parse_manifest(*body, settings_.platform);
     if (!release) continue;
@@ -34,7 +34,7 @@ Result<void> Updater::download_and_install(const Release& release, const Downloa
   if (!transport_allowed(settings_, release.url)) {
     return fail("The update package must be downloaded over HTTPS: " + release.url);
   }
-  KORVEL_TRY(std::string package, http_download(release.url, events));
+  KORVEL_TRY(std::string package, http_download(release.url, settings_.allow_insecure_transport, events));
   if (auto verified = verify_minisign(package, release.signature, settings_.public_key); !verified) {
     return fail(verified.error());
   }
