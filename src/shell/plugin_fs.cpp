@@ -22,8 +22,10 @@ Result<fs::path> scoped_path(const nlohmann::json& args, const Authority& author
 void read_file(const nlohmann::json& args, const Authority& authority, const Reply& reply) {
   auto path = scoped_path(args, authority);
   if (!path) return reply(fail(path.error()));
+  std::error_code error;
   std::ifstream in(*path, std::ios::binary);
-  if (!in) return reply(fail("failed to open file at path: " + path->string()));
+  // A folder opens as a stream too, and would read as an empty file.
+  if (!in || !fs::is_regular_file(*path, error)) return reply(fail("failed to open file at path: " + path->string()));
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   json::Writer writer;
   writer.begin_array();

@@ -157,6 +157,8 @@ TEST_F(PluginsTest, FilePluginStaysInsideItsScope) {
             fail("invalid args `data` for command `write_file`: expected bytes"));
   EXPECT_EQ(call("plugin:fs|read_file", {{"path", inside.string()}}), "[104,105]");
   fs::remove(inside);
+  EXPECT_EQ(call("plugin:fs|read_file", {{"path", context_->app_data.string()}}),
+            fail("failed to open file at path: " + context_->app_data.string()));
 
   const fs::path outside = folder_ / "outside.txt";
   EXPECT_EQ(call("plugin:fs|write_file", {{"path", outside.string()}, {"data", "x"}}),
