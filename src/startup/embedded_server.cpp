@@ -227,11 +227,16 @@ Result<EmbeddedServer> start_embedded_mariadb(const ServerPrograms& programs, co
   if (auto written = write_private_file(init_file, init_sql(*password)); !written) {
     return fail("Failed to start mariadbd: " + written.error());
   }
+  // A server clears every temporary-table file it finds in its temporary folder when it starts, so it
+  // must not share the system's /tmp with another server (a system MariaDB, a second copy of the app).
+  const fs::path tmp_dir = config.data_dir.parent_path() / "mysql_tmp";
+  fs::create_directories(tmp_dir, error);
   RunSpec command(
       programs.server,
       {"--no-defaults", "--datadir=" + config.data_dir.string(), "--port=" + std::to_string(config.port),
        "--skip-networking=0", "--bind-address=127.0.0.1", "--socket=" + (config.data_dir / "mysqld.sock").string(),
-       "--pid-file=" + (config.data_dir / "mysqld.pid").string(), "--init-file=" + init_file.string()});
+       "--pid-file=" + (config.data_dir / "mysqld.pid").string(), "--init-file=" + init_file.string(),
+       "--tmpdir=" + tmp_dir.string()});
   command.working_dir = programs.base_dir;
   command.in = NullDevice{};
   command.out = NullDevice{};

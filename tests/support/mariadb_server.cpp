@@ -124,6 +124,7 @@ Result<pid_t> run_server(const std::string& server, const fs::path& base, int po
                                    "--port=" + std::to_string(port),
                                    "--bind-address=127.0.0.1",
                                    "--socket=" + (base / "mysqld.sock").string(),
+                                   "--tmpdir=" + (base / "tmp").string(),
                                    "--pid-file=" + (base / "mysqld.pid").string(),
                                    "--log-error=" + (base / "server.log").string(),
                                    "--character-set-server=utf8mb4",
@@ -159,6 +160,8 @@ Result<void> start_server(const std::string& info_path) {
   char tmpl[] = "/tmp/korvel-db.XXXXXX";
   if (::mkdtemp(tmpl) == nullptr) return fail("cannot create a folder under /tmp");
   fs::path base = tmpl;
+  // Its own temporary folder: a server starting elsewhere on /tmp would clear our temporary tables.
+  fs::create_directories(base / "tmp");
 
   std::vector<std::string> args = {install, "--no-defaults", "--auth-root-authentication-method=normal",
                                    "--datadir=" + (base / "data").string(), "--skip-test-db"};
