@@ -166,6 +166,19 @@ TEST_F(UpdaterTest, NothingIsInstalledUnlessEveryStepHolds) {
   }
 }
 
+TEST_F(UpdaterTest, AnErrorAnswerIsNoDownload) {
+  // Its page is neither reported as progress nor taken for the package.
+  feed_.serve_error("/gone.zip", 410, std::string(5000, 'x'));
+  int events = 0;
+  DownloadEvents counting{[&](std::optional<std::uint64_t>) { ++events; }, [&](std::size_t) { ++events; }};
+  Release release{"20.1.0", std::nullopt, std::nullopt, feed_.url("/gone.zip"), key_.sign(package_), "{}"};
+  auto installed = updater({}).download_and_install(release, counting);
+  ASSERT_FALSE(installed);
+  EXPECT_NE(installed.error().find("410"), std::string::npos) << installed.error();
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(read_file(target_), "old program");
+}
+
 TEST(Minisign, BothSignatureFormsAndTheTrustedComment) {
   TestKey key;
   const std::string data = "package bytes";

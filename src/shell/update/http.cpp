@@ -50,6 +50,8 @@ Result<std::string> fetch(std::string_view url, bool allow_insecure, const Downl
   const char* protocols = allow_insecure ? "http,https" : "https";
   curl_easy_setopt(handle.get(), CURLOPT_PROTOCOLS_STR, protocols);
   curl_easy_setopt(handle.get(), CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+  // An error answer ends the transfer before its page arrives, so no event reports it.
+  curl_easy_setopt(handle.get(), CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(handle.get(), CURLOPT_CONNECTTIMEOUT, 30L);
   curl_easy_setopt(handle.get(), CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle.get(), CURLOPT_USERAGENT, "korvel-updater");

@@ -134,6 +134,7 @@ FeedServer::FeedServer() {
     }
     if (!it->second.truncated) {
       response.set_content(it->second.bytes, "application/octet-stream");
+      response.status = it->second.status;
       return;
     }
     // Announces the whole body, sends half of it, then drops the connection.
@@ -164,6 +165,11 @@ void FeedServer::serve(const std::string& path, std::string body) {
 void FeedServer::serve_truncated(const std::string& path, std::string body) {
   std::lock_guard<std::mutex> hold(mutex_);
   bodies_[path] = Body{std::move(body), true};
+}
+
+void FeedServer::serve_error(const std::string& path, int status, std::string body) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  bodies_[path] = Body{std::move(body), false, status};
 }
 
 std::string FeedServer::url(const std::string& path) const {

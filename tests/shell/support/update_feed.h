@@ -37,12 +37,15 @@ class FeedServer {
   ~FeedServer();
   void serve(const std::string& path, std::string body);
   void serve_truncated(const std::string& path, std::string body);
+  // Answers the path with an error status and a page of its own.
+  void serve_error(const std::string& path, int status, std::string body);
   std::string url(const std::string& path) const;
 
  private:
   struct Body {
     std::string bytes;
     bool truncated;
+    int status = 200;
   };
   std::mutex mutex_;
   std::map<std::string, Body> bodies_;
