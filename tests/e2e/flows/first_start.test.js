@@ -15,6 +15,7 @@ import {
   logout,
   register,
   signIn,
+  switchMode,
   waitForLogin,
 } from '../lib/flows.js';
 
@@ -39,7 +40,7 @@ describe('first start', () => {
   });
 
   test('registration refuses a short password, then signs the new account in', async () => {
-    await app.press(login.toSignup);
+    await switchMode(app, true);
     await app.type(login.username, owner.username);
     await app.type(login.email, owner.email);
     await app.type(login.password, '12345');
@@ -48,7 +49,7 @@ describe('first start', () => {
     await app.screenshot('register', form);
     await app.press(login.signupSubmit);
     await app.toast(login.tooShort);
-    await app.press(login.toLogin);
+    await switchMode(app, false);
     await register(app, owner);
     assertZeros(await dashboardFigures(app));
     assert.equal(await app.footerText(), FOOTER);

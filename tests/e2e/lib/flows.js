@@ -37,8 +37,16 @@ export async function waitForLogin(app, timeout) {
   return app.text(login.title, timeout);
 }
 
+// The sign-in form's mode switch; it shows the other mode's switch text once it has flipped.
+export async function switchMode(app, toSignup) {
+  const [from, to] = toSignup ? [login.toSignup, login.toLogin] : [login.toLogin, login.toSignup];
+  const flipped = async () =>
+    (await app.driver.findElements(By.xpath(`//button[normalize-space(.)=${xpathLiteral(to)}]`))).length > 0;
+  await app.pressFor(from, flipped, `the ${toSignup ? 'registration' : 'sign-in'} mode`);
+}
+
 export async function register(app, { username, email, password }) {
-  await app.press(login.toSignup);
+  await switchMode(app, true);
   await app.text('ایجاد حساب کاربری');
   await app.type(login.username, username);
   await app.type(login.email, email);

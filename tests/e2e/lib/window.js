@@ -1,6 +1,6 @@
 // The app's window as a user sees it: find by visible text, placeholder and role, type,
 // press, read toasts, and take screenshots that must show something.
-import { writeFileSync } from 'node:fs';
+import { appendFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { By, Key, until } from 'selenium-webdriver';
 import { colourSpread, decodePng } from './png.js';
@@ -25,22 +25,25 @@ export class Window {
     return this.driver.executeScript(script, ...args);
   }
 
+  // The first element the locator finds, once it is shown. It is looked up afresh on every
+  // try, since the interface may draw it anew meanwhile. A user scrolls to what lies outside
+  // the window, and the visibility check counts that hidden, so it is scrolled into view.
   async visible(locator, what, timeout = TIMEOUT) {
+    let found = false;
     try {
-      const element = await this.driver.wait(until.elementLocated(locator), timeout, `no ${what}`);
-      // A user scrolls to what lies outside the window; the visibility check counts it hidden.
-      await this.driver.wait(
+      return await waitFor(
         async () => {
+          const [element] = await this.driver.findElements(locator);
+          if (!element) return false;
+          found = true;
           await this.run('arguments[0].scrollIntoView({block: "nearest", inline: "nearest"});', element);
-          return element.isDisplayed();
+          return (await element.isDisplayed()) && element;
         },
-        timeout,
-        `${what} is not visible`,
+        { timeout, what },
       );
-      return element;
     } catch (error) {
       await this.evidence(`no ${what}`);
-      throw error;
+      throw new Error(found ? `${what} is not visible` : `no ${what}`, { cause: error });
     }
   }
 
@@ -85,10 +88,36 @@ export class Window {
   }
 
   async press(label) {
-    const element = await this.button(label);
-    await this.until(until.elementIsEnabled(element), `button "${label}" to be enabled`);
-    await this.scrollTo(element);
-    await element.click();
+    for (let attempt = 1; ; attempt += 1) {
+      const element = await this.button(label);
+      try {
+        await this.until(until.elementIsEnabled(element), `button "${label}" to be enabled`);
+        await this.scrollTo(element);
+        await element.click();
+        return;
+      } catch (error) {
+        // Drawn anew between the look-up and the press: look it up again.
+        if (error.name !== 'StaleElementReferenceError' || attempt === 3) throw error;
+      }
+    }
+  }
+
+  // Presses a button whose effect shows at once, and waits for that effect. Under a heavy
+  // load the virtual display has been seen to drop a click; a press without any effect is
+  // repeated (and written to the group's log) rather than failing the flow.
+  async pressFor(label, effect, what) {
+    for (let attempt = 1; ; attempt += 1) {
+      await this.press(label);
+      try {
+        return await this.driver.wait(effect, 5000);
+      } catch (error) {
+        if (attempt === 3) {
+          await this.evidence(what);
+          throw new Error(`pressing "${label}" did not lead to ${what}`);
+        }
+        appendFileSync(this.group.log, `\n(e2e: pressing "${label}" had no effect; pressed again)\n`);
+      }
+    }
   }
 
   async scrollTo(element) {
