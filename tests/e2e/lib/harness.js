@@ -147,13 +147,15 @@ export class Group {
       }
     }
     await stopTree(app.driverProcess);
-    return { clean, left: clean ? [] : 'processes stayed after the window closed' };
+    return { clean };
   }
 
+  // Ends the group; the app and its server must not outlive the window.
   async close() {
-    await this.quit();
+    const ended = await this.quit();
     if (this.display) await this.display.stop();
     if (!process.env.KORVEL_E2E_KEEP) rmSync(this.root, { recursive: true, force: true });
+    if (!ended.clean) throw new Error(`the app or its database server stayed after the window closed (see ${this.log})`);
   }
 }
 
