@@ -6,8 +6,7 @@ import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { By, Select, until } from 'selenium-webdriver';
-import { openGroup } from '../lib/harness.js';
-import { FIRST_START, loginAs, logout, openDashboardCard, register, waitForLogin } from '../lib/flows.js';
+import { loginAs, logout, openDashboardCard, openSignedIn, register, waitForLogin } from '../lib/flows.js';
 import { xpathLiteral } from '../lib/window.js';
 
 const t = {
@@ -49,13 +48,12 @@ describe('company settings', () => {
   const rootFont = () => app.run('return document.documentElement.style.fontFamily;');
 
   before(async () => {
-    group = await openGroup('company');
-    // A save dialog answers a file in a folder that exists.
-    backupFile = join(group.root, 'chosen', 'company backup.sql');
-    mkdirSync(dirname(backupFile), { recursive: true });
-    app = await group.launch({ env: { KORVEL_AUTOMATION_DIALOG_PATH: backupFile } });
-    await waitForLogin(app, FIRST_START);
-    await register(app, chief);
+    ({ group, app } = await openSignedIn('company', chief, (opened) => {
+      // A save dialog answers a file in a folder that exists.
+      backupFile = join(opened.root, 'chosen', 'company backup.sql');
+      mkdirSync(dirname(backupFile), { recursive: true });
+      return { env: { KORVEL_AUTOMATION_DIALOG_PATH: backupFile } };
+    }));
   });
   after(async () => {
     await group?.close();

@@ -3,8 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { By } from 'selenium-webdriver';
-import { openGroup } from '../lib/harness.js';
-import { FIRST_START, dashboard, loginAs, logout, register, signIn, waitForDashboard, waitForLogin } from '../lib/flows.js';
+import { dashboard, loginAs, logout, openSignedIn, signIn, waitForDashboard } from '../lib/flows.js';
 
 const t = {
   title: 'اطلاعات شخصی',
@@ -39,10 +38,7 @@ describe('profile page', () => {
   };
 
   before(async () => {
-    group = await openGroup('profile');
-    app = await group.launch();
-    await waitForLogin(app, FIRST_START);
-    await register(app, pilot);
+    ({ group, app } = await openSignedIn('profile', pilot));
   });
   after(async () => {
     await group?.close();

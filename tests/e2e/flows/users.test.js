@@ -3,8 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { By } from 'selenium-webdriver';
-import { openGroup } from '../lib/harness.js';
-import { FIRST_START, loginAs, logout, openDashboardCard, register, signIn, waitForLogin } from '../lib/flows.js';
+import { loginAs, logout, openDashboardCard, openSignedIn, signIn } from '../lib/flows.js';
 import { xpathLiteral } from '../lib/window.js';
 
 const t = {
@@ -55,10 +54,7 @@ describe('users page', () => {
   };
 
   before(async () => {
-    group = await openGroup('users');
-    app = await group.launch();
-    await waitForLogin(app, FIRST_START);
-    await register(app, boss);
+    ({ group, app } = await openSignedIn('users', boss));
   });
   after(async () => {
     await group?.close();

@@ -2,6 +2,7 @@
 // reading the dashboard.
 import assert from 'node:assert/strict';
 import { By } from 'selenium-webdriver';
+import { openGroup } from './harness.js';
 import { xpathLiteral } from './window.js';
 
 export const login = {
@@ -108,5 +109,20 @@ export async function openDashboardCard(app, title) {
 export function assertZeros(values) {
   for (const [label, value] of Object.entries(values)) {
     assert.match(value, /^[0۰]$/, `dashboard figure "${label}" shows ${value}`);
+  }
+}
+
+// A group whose app has started and whose first account is registered and signed in.
+// `prepare` may set the group up before the start and give the start's options.
+export async function openSignedIn(name, account, prepare = () => ({})) {
+  const group = await openGroup(name);
+  try {
+    const app = await group.launch(prepare(group));
+    await waitForLogin(app, FIRST_START);
+    await register(app, account);
+    return { group, app };
+  } catch (error) {
+    await group.close().catch(() => {});
+    throw error;
   }
 }
