@@ -6,7 +6,7 @@ import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { By, Select, until } from 'selenium-webdriver';
-import { loginAs, logout, openDashboardCard, openSignedIn, register, waitForLogin } from '../lib/flows.js';
+import { FOOTER, loginAs, logout, openDashboardCard, openSignedIn, register, waitForLogin } from '../lib/flows.js';
 import { xpathLiteral } from '../lib/window.js';
 
 const t = {
@@ -66,6 +66,7 @@ describe('company settings', () => {
     await new Select(font).selectByVisibleText('Courier New');
     await saveName('Acme Trading');
     await app.until(async () => /Courier New/.test(await rootFont()), 'the root font family to change');
+    assert.equal(await app.footerText(), FOOTER);
     await app.screenshot('company', await app.footer());
     await app.press(t.back);
     await openCompany();

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { By } from 'selenium-webdriver';
-import { dashboard, loginAs, logout, openSignedIn, signIn, waitForDashboard } from '../lib/flows.js';
+import { FOOTER, dashboard, loginAs, logout, openSignedIn, signIn, waitForDashboard } from '../lib/flows.js';
 
 const t = {
   title: 'اطلاعات شخصی',
@@ -62,6 +62,7 @@ describe('profile page', () => {
     await tryPasswordChange(pilot.password);
     await app.toast(t.updated);
     await app.gone(By.css(`input[placeholder="${t.current}"]`), 'the password section');
+    assert.equal(await app.footerText(), FOOTER);
     await app.screenshot('profile', await app.footer());
     await app.press(t.back);
     await waitForDashboard(app, pilot.username);

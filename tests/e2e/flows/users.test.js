@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { By } from 'selenium-webdriver';
-import { loginAs, logout, openDashboardCard, openSignedIn, signIn } from '../lib/flows.js';
+import { FOOTER, loginAs, logout, openDashboardCard, openSignedIn, signIn } from '../lib/flows.js';
 import { xpathLiteral } from '../lib/window.js';
 
 const t = {
@@ -67,6 +67,7 @@ describe('users page', () => {
     assert.equal(await (await rowButton(boss.username, 'غیرفعال کردن')).isEnabled(), false);
     assert.equal(await (await rowButton(boss.username, 'حذف')).isEnabled(), false);
     assert.equal(await (await rowButton(boss.username, 'ویرایش')).isEnabled(), true);
+    assert.equal(await app.footerText(), FOOTER);
     await app.screenshot('users', await app.footer());
   });
 
