@@ -223,7 +223,12 @@ export class Window {
   // Saves a screenshot under the build tree, after the screen has settled and two frames
   // have been drawn; a blank or one-colour picture fails the test.
   async screenshot(name, settleOn, { top = true } = {}) {
-    if (top) await this.run('window.scrollTo(0, 0); document.activeElement?.blur?.();');
+    if (top) {
+      // The screen from its top, whichever element scrolls it.
+      await this.run(`window.scrollTo(0, 0);
+        for (const e of document.querySelectorAll('*')) if (e.scrollTop) e.scrollTop = 0;
+        document.activeElement?.blur?.();`);
+    }
     if (settleOn) await this.settled(settleOn);
     await this.frames(2);
     const png = Buffer.from(await this.driver.takeScreenshot(), 'base64');
