@@ -6,7 +6,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Builder } from 'selenium-webdriver';
 import { Window } from './window.js';
-import { alive, descendantsOf, freePort, portBindable, startDisplay, startLogged, stopTree } from './processes.js';
+import { alive, descendantsOf, freePort, portBindable, startDisplay, startLogged, startTime, stopTree } from './processes.js';
 import { waitFor } from './wait.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -114,10 +114,15 @@ export class Group {
       await stopTree(driverProcess);
       throw new Error(`no session with the app: ${error.message} (see ${this.log})`);
     }
-    this.app = new Window(driver, this);
-    this.app.driverProcess = driverProcess;
-    this.app.processes = new Set(descendantsOf(driverProcess.pid));
-    return this.app;
+    const app = new Window(driver, this);
+    app.driverProcess = driverProcess;
+    app.processes = new Map();
+    app.remember = () => {
+      for (const pid of descendantsOf(driverProcess.pid)) app.processes.set(pid, startTime(pid));
+    };
+    app.remember();
+    this.app = app;
+    return app;
   }
 
   // Ends the session the way a user closes the window, and checks that the app and its
@@ -126,18 +131,21 @@ export class Group {
     const app = this.app;
     if (!app) return { clean: true };
     this.app = null;
-    for (const pid of descendantsOf(app.driverProcess.pid)) app.processes.add(pid);
+    // Only the very processes seen under the driver: an id given since to another is left alone.
+    const left = () =>
+      [...app.processes].filter(([pid, start]) => alive(pid) && startTime(pid) === start).map(([pid]) => pid);
+    let clean = false;
     try {
-      await app.driver.quit();
-    } catch (error) {
-      writeFileSync(this.log, `\n(quit failed: ${error.message})\n`, { flag: 'a' });
-    }
-    const left = () => [...app.processes].filter(alive);
-    let clean = true;
-    try {
-      await waitFor(() => left().length === 0, { timeout: 15000, what: 'the app and its server to end' });
-    } catch {
-      clean = false;
+      app.remember();
+      try {
+        await app.driver.quit();
+      } catch (error) {
+        writeFileSync(this.log, `\n(quit failed: ${error.message})\n`, { flag: 'a' });
+      }
+      clean = await waitFor(() => left().length === 0, { timeout: 15000, what: 'the app and its server to end' }).catch(
+        () => false,
+      );
+    } finally {
       for (const pid of left()) {
         try {
           process.kill(pid, 'SIGKILL');
@@ -145,15 +153,19 @@ export class Group {
           // already gone
         }
       }
+      await stopTree(app.driverProcess);
     }
-    await stopTree(app.driverProcess);
     return { clean };
   }
 
   // Ends the group; the app and its server must not outlive the window.
   async close() {
-    const ended = await this.quit();
-    if (this.display) await this.display.stop();
+    let ended = { clean: false };
+    try {
+      ended = await this.quit();
+    } finally {
+      if (this.display) await this.display.stop();
+    }
     if (!process.env.KORVEL_E2E_KEEP) rmSync(this.root, { recursive: true, force: true });
     if (!ended.clean) throw new Error(`the app or its database server stayed after the window closed (see ${this.log})`);
   }

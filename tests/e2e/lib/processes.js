@@ -69,6 +69,17 @@ export function descendantsOf(root) {
   return found;
 }
 
+// When the process began (clock ticks after boot): with the id, it names one process even
+// after the id has been given to another.
+export function startTime(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat.slice(stat.lastIndexOf(')') + 2).split(' ')[19];
+  } catch {
+    return undefined;
+  }
+}
+
 export function alive(pid) {
   try {
     process.kill(pid, 0);
@@ -93,24 +104,22 @@ export function startLogged(command, args, { env, cwd, log, extraFds = [] }) {
 // Stops a child and whatever it started: a polite TERM first, KILL for what stays.
 export async function stopTree(child, { timeout = 10000 } = {}) {
   if (!child || child.pid === undefined) return;
-  const tree = [...descendantsOf(child.pid), child.pid];
-  for (const pid of tree) {
-    try {
-      process.kill(pid, 'SIGTERM');
-    } catch {
-      // already gone
-    }
-  }
-  try {
-    await waitFor(() => tree.every((pid) => !alive(pid)), { timeout, what: 'the processes to end' });
-  } catch {
-    for (const pid of tree) {
+  const tree = [...descendantsOf(child.pid), child.pid].map((pid) => [pid, startTime(pid)]);
+  const living = () => tree.filter(([pid, start]) => alive(pid) && startTime(pid) === start).map(([pid]) => pid);
+  const signal = (name) => {
+    for (const pid of living()) {
       try {
-        process.kill(pid, 'SIGKILL');
+        process.kill(pid, name);
       } catch {
         // already gone
       }
     }
+  };
+  signal('SIGTERM');
+  try {
+    await waitFor(() => living().length === 0, { timeout, what: 'the processes to end' });
+  } catch {
+    signal('SIGKILL');
   }
 }
 
