@@ -2,6 +2,8 @@
 
 #include "db/connection.h"
 #include "db/json_values.h"
+#include "db/statement.h"
+#include "json/writer.h"
 
 namespace korvel::db {
 
@@ -21,13 +23,9 @@ std::unexpected<std::string> with(std::string_view prefix, std::string text) {
   return fail(std::string(prefix) + std::move(text));
 }
 
-// Prepares (through the cache), executes and reads the first result set into
-// `sink`; whatever the outcome, drains the statement before answering.
-Result<void> run_rows(Connection& conn, std::string_view sql, const Params& params, const RowSink* sink,
-                      const Prefixes& prefixes) {
-  auto prepared = conn.prepare(sql);
-  if (!prepared) return with(prefixes.prepare, std::move(prepared.error()));
-  Statement& st = **prepared;
+// Executes a prepared statement and reads the first result set into `sink`;
+// whatever the outcome, drains the statement before answering.
+Result<void> read_rows(Statement& st, const Params& params, const RowSink* sink, const Prefixes& prefixes) {
   if (auto done = st.execute(params); !done) {
     st.drain();
     return with(prefixes.execute, std::move(done.error()));
@@ -47,6 +45,19 @@ Result<void> run_rows(Connection& conn, std::string_view sql, const Params& para
   }
   st.drain();
   return status;
+}
+
+Result<Statement*> prepare(Connection& conn, std::string_view sql, const Prefixes& prefixes) {
+  auto prepared = conn.prepare(sql);
+  if (!prepared) return with(prefixes.prepare, std::move(prepared.error()));
+  return *prepared;
+}
+
+// Prepares (through the cache), then reads as read_rows does.
+Result<void> run_rows(Connection& conn, std::string_view sql, const Params& params, const RowSink* sink,
+                      const Prefixes& prefixes) {
+  KORVEL_TRY(Statement * st, prepare(conn, sql, prefixes));
+  return read_rows(*st, params, sink, prefixes);
 }
 
 std::unexpected<std::string> not_open() { return fail(std::string(kNotOpenText)); }
@@ -123,6 +134,28 @@ Result<std::vector<JsonRow>> Database::query_values(std::string_view sql, Params
   };
   if (auto done = run_rows(**conn, sql, params, &sink, kGeneric); !done) return fail(std::move(done.error()));
   return rows;
+}
+
+Result<std::string> Database::query_json_rows(std::string_view sql, Params params) {
+  KORVEL_TRY(auto conn, conn_->lock());
+  if (!conn->has_value()) return not_open();
+  KORVEL_TRY(Statement * st, prepare(**conn, sql, kGeneric));
+  // One buffer for the whole answer, no JSON value or string per row or cell.
+  // Reserving the last answer's length spares a large answer its regrowth.
+  std::string text;
+  text.reserve(st->text_size_hint());
+  json::Writer w(text);
+  w.begin_array();
+  RowSink sink = [&](const Row& row) -> Result<void> {
+    w.begin_array();
+    for (std::size_t i = 0; i < row.size(); ++i) write_mysql_value(w, *row.at(i));
+    w.end_array();
+    return {};
+  };
+  if (auto done = read_rows(*st, params, &sink, kGeneric); !done) return fail(std::move(done.error()));
+  w.end_array();
+  st->set_text_size_hint(text.size());
+  return text;
 }
 
 Result<Transaction> Database::begin() {

@@ -79,6 +79,9 @@ class Database {
   Result<std::vector<std::string>> column_names(std::string_view sql);
   // Runs a statement and answers every row as JSON values.
   Result<std::vector<JsonRow>> query_values(std::string_view sql, Params params);
+  // The same rows written straight to one compact JSON text, an array of
+  // arrays ("[[1,\"a\"],[2,null]]"), with no JSON value per cell.
+  Result<std::string> query_json_rows(std::string_view sql, Params params);
 
   // Begins a transaction on the connection; it rolls back unless committed.
   // DDL commits by itself, so keep CREATE/ALTER out of a scope.

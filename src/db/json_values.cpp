@@ -1,6 +1,9 @@
 #include "db/json_values.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <variant>
 
 #include "json/writer.h"
 
@@ -44,24 +47,53 @@ Params collect_mysql_params(const std::vector<nlohmann::json>& values) {
   return out;
 }
 
-nlohmann::json mysql_value_to_json(const Value& value) {
+namespace {
+
+// The one description of a result value's JSON form, told to a sink with the
+// writer's value calls: the writer itself, or the builder of a JSON value.
+template <class Sink>
+void describe_value(const Value& value, Sink& sink) {
   struct Visit {
-    nlohmann::json operator()(const Null&) const { return nullptr; }
-    nlohmann::json operator()(const std::string& bytes) const {
-      if (is_valid_utf8(bytes)) return bytes;
-      return "[BLOB:" + std::to_string(bytes.size()) + " bytes]";
+    Sink& sink;
+    void operator()(const Null&) const { sink.null(); }
+    void operator()(const std::string& bytes) const {
+      if (is_valid_utf8(bytes))
+        sink.text(bytes);
+      else
+        sink.text("[BLOB:" + std::to_string(bytes.size()) + " bytes]");
     }
-    nlohmann::json operator()(std::int64_t v) const { return v; }
-    nlohmann::json operator()(std::uint64_t v) const { return v; }
-    nlohmann::json operator()(float v) const { return (*this)(static_cast<double>(v)); }
-    nlohmann::json operator()(double v) const {
-      if (!std::isfinite(v)) return nullptr;
-      return v;
+    void operator()(std::int64_t v) const { sink.integer(v); }
+    void operator()(std::uint64_t v) const { sink.unsigned_integer(v); }
+    void operator()(float v) const { (*this)(static_cast<double>(v)); }
+    void operator()(double v) const {
+      if (std::isfinite(v))
+        sink.number(v);
+      else
+        sink.null();
     }
-    nlohmann::json operator()(const Date& d) const { return format_date(d); }
-    nlohmann::json operator()(const Time& t) const { return format_time(t); }
+    void operator()(const Date& d) const { sink.text(date_text(d).view()); }
+    void operator()(const Time& t) const { sink.text(time_text(t).view()); }
   };
-  return std::visit(Visit{}, value);
+  std::visit(Visit{sink}, value);
 }
+
+struct JsonBuilder {
+  nlohmann::json out;
+  void null() { out = nullptr; }
+  void integer(std::int64_t v) { out = v; }
+  void unsigned_integer(std::uint64_t v) { out = v; }
+  void number(double v) { out = v; }
+  void text(std::string_view v) { out = v; }
+};
+
+}  // namespace
+
+nlohmann::json mysql_value_to_json(const Value& value) {
+  JsonBuilder builder;
+  describe_value(value, builder);
+  return std::move(builder.out);
+}
+
+void write_mysql_value(json::Writer& out, const Value& value) { describe_value(value, out); }
 
 }  // namespace korvel::db

@@ -41,6 +41,11 @@ class Statement {
 
   std::string error() const;
 
+  // The length of the JSON text last made from this statement's rows, so that
+  // the next one can reserve its buffer at once.
+  std::size_t text_size_hint() const { return text_size_hint_; }
+  void set_text_size_hint(std::size_t size) { text_size_hint_ = size; }
+
  private:
   Result<void> bind_result();
   void read_column(std::size_t i);
@@ -49,6 +54,7 @@ class Statement {
   unsigned int columns_ = 0;
   bool in_result_ = false;
   std::uint64_t affected_ = 0;
+  std::size_t text_size_hint_ = 0;
 
   // Parameter buffers, rebuilt for every execution.
   std::vector<MYSQL_BIND> param_binds_;

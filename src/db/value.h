@@ -67,10 +67,20 @@ Params params(const T&... values) {
   return Params{to_value(values)...};
 }
 
+// A date or time text in a fixed buffer, for writers that copy it at once.
+struct ClockText {
+  // Room for every field at its type's widest, not only the valid ranges.
+  char chars[40];
+  std::size_t size = 0;
+  std::string_view view() const { return {chars, size}; }
+};
+
 // "2024-03-05 07:08:09": the microseconds are dropped.
 std::string format_date(const Date& date);
+ClockText date_text(const Date& date);
 // "-001:02:03:04.000005": days and hours apart.
 std::string format_time(const Time& time);
+ClockText time_text(const Time& time);
 
 bool is_valid_utf8(std::string_view bytes);
 

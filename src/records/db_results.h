@@ -5,17 +5,17 @@
 #include <tuple>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "records/describe.h"
 
 namespace korvel::records {
 
 // The answer of db_query: column names and, per row, one JSON value per column
-// in the same order, so the interface can pair them up.
+// in the same order, so the interface can pair them up. The rows are held as
+// their finished JSON text, an array of arrays: a large result builds no JSON
+// value per cell.
 struct DbQueryResult {
   std::vector<std::string> columns;
-  std::vector<std::vector<nlohmann::json>> rows;
+  JsonText rows{"[]"};
 
   static constexpr auto fields() {
     return std::tuple{

@@ -14,7 +14,9 @@
 //   std::optional<X>                  X or null
 //   std::vector<X>                    list of X
 //   nlohmann::json                    generic JSON value (object keys in byte order)
+//   JsonText                          a value already in compact JSON form, as it is
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +30,11 @@
 #include "json/writer.h"
 
 namespace korvel::records {
+
+// A value whose compact JSON text is already made.
+struct JsonText {
+  std::string text;
+};
 
 // What an optional field writes when it holds no value.
 enum class Absent { WriteNull, LeaveOut };
@@ -102,6 +109,13 @@ void write(json::Writer& w, const V& value) {
     w.text(value);
   } else if constexpr (std::is_same_v<V, nlohmann::json>) {
     w.value(value);
+  } else if constexpr (std::is_same_v<V, JsonText>) {
+    // Appending a long text sizes the buffer to the byte, and the closing
+    // bracket after it would copy it all again: grow with room to spare.
+    std::string& buffer = w.buffer();
+    std::size_t needed = buffer.size() + value.text.size() + 64;
+    if (needed > buffer.capacity()) buffer.reserve(std::max(needed, 2 * buffer.capacity()));
+    w.raw(value.text);
   } else if constexpr (detail::is_optional<V>) {
     if (value)
       write(w, *value);

@@ -36,6 +36,7 @@ TEST(DatabaseClosed, EveryStatementAnswersNotOpenAndSendsNothing) {
   EXPECT_EQ(db.query("SELECT 1", {}, single<std::int64_t>()).error(), not_open);
   EXPECT_EQ(db.column_names("SELECT 1").error(), not_open);
   EXPECT_EQ(db.query_values("SELECT 1", {}).error(), not_open);
+  EXPECT_EQ(db.query_json_rows("SELECT 1", {}).error(), not_open);
   EXPECT_EQ(db.begin().error(), not_open);
   EXPECT_TRUE(db.close());
   EXPECT_EQ(db.is_open(), false);
@@ -105,6 +106,7 @@ TEST_F(HolderTest, AFailingRowMappingPoisonsTheConnectionLock) {
   EXPECT_EQ(db_.query("SELECT 1", {}, single<std::int64_t>()).error(), poisoned);
   EXPECT_EQ(db_.column_names("SELECT 1").error(), poisoned);
   EXPECT_EQ(db_.query_values("SELECT 1", {}).error(), poisoned);
+  EXPECT_EQ(db_.query_json_rows("SELECT 1", {}).error(), poisoned);
 }
 
 }  // namespace

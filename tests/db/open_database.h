@@ -40,6 +40,12 @@ class OpenDatabase : public ::testing::Test {
     return w.take();
   }
 
+  // The same rows through the text path db_query answers with; equal to rows_json.
+  std::string rows_text(std::string_view sql, Params params = {}) {
+    auto rows = db_.query_json_rows(sql, std::move(params));
+    return rows ? *rows : "error: " + rows.error();
+  }
+
   std::int64_t connection_id() {
     auto id = db_.query("SELECT CONNECTION_ID()", {}, single<std::int64_t>());
     EXPECT_TRUE(id) << id.error();

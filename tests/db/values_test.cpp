@@ -55,16 +55,24 @@ TEST_F(ValuesTest, EveryColumnTypeReadsBackAsItsJsonForm) {
     run("DROP TABLE IF EXISTS v");
     run(std::string("CREATE TABLE v (c ") + c.column + ")");
     run(std::string("INSERT INTO v VALUES (") + c.literal + ")");
-    EXPECT_EQ(rows_json("SELECT c FROM v"), std::string("[[") + c.json + "]]");
+    std::string expected = std::string("[[") + c.json + "]]";
+    EXPECT_EQ(rows_json("SELECT c FROM v"), expected);
+    EXPECT_EQ(rows_text("SELECT c FROM v"), expected);
   }
 }
 
-TEST(ValueToJson, ValuesTheServerCannotStore) {
+TEST(ValueToJson, EachKindAndValuesTheServerCannotStoreBothWays) {
   struct Case {
     Value value;
     const char* json;
   };
   const Case cases[] = {
+      {Null{}, "null"},
+      {std::int64_t{-3}, "-3"},
+      {std::uint64_t{UINT64_MAX}, "18446744073709551615"},
+      {-0.0, "-0.0"},
+      {1e16, "1e+16"},
+      {std::string("a\"\\\n\x01"), "\"a\\\"\\\\\\n\\u0001\""},
       {std::numeric_limits<double>::quiet_NaN(), "null"},
       {std::numeric_limits<double>::infinity(), "null"},
       {-std::numeric_limits<float>::infinity(), "null"},
@@ -74,7 +82,45 @@ TEST(ValueToJson, ValuesTheServerCannotStore) {
       {std::string("\xC3\x28", 2), "\"[BLOB:2 bytes]\""},
       {std::string("\xED\xA0\x80", 3), "\"[BLOB:3 bytes]\""},  // a UTF-16 surrogate is not UTF-8
   };
-  for (const auto& c : cases) EXPECT_EQ(json::to_text(mysql_value_to_json(c.value)), c.json);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    EXPECT_EQ(json::to_text(mysql_value_to_json(c.value)), c.json);
+    json::Writer w;
+    write_mysql_value(w, c.value);
+    EXPECT_EQ(w.take(), c.json);
+  }
+}
+
+TEST(Utf8Check, WellFormedSequencesOnly) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"plain ASCII text, longer than one word", true},
+      {"\xC2\x80\xDF\xBF", true},                      // U+0080, U+07FF
+      {"\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF", true},  // U+0800, U+D7FF, U+FFFF
+      {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", true},      // U+10000, U+10FFFF
+      {"eight ok\xD9\x85\xD8\xAD\xD8\xB5\xD9\x88\xD9\x84", true},
+      {"\x80", false},      // a continuation byte alone
+      {"\xC0\x80", false},  // overlong forms
+      {"\xC1\xBF", false},
+      {"\xE0\x9F\xBF", false},
+      {"\xF0\x8F\xBF\xBF", false},
+      {"\xED\xA0\x80", false},      // a surrogate
+      {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"\xF5\x80\x80\x80", false},
+      {"\xFF", false},
+      {"abcdefgh\xC3", false},  // cut short after a word of ASCII
+      {"\xE2\x82", false},
+      {"\xF0\x9F\x98", false},
+      {"\xE2\x28\xA1", false},  // a lead byte without its continuation
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    EXPECT_EQ(is_valid_utf8(c.bytes), c.valid);
+  }
 }
 
 TEST(JsonToValue, EachJsonKindBindsAsItsMysqlValue) {
@@ -111,9 +157,11 @@ TEST_F(ValuesTest, BoundValuesAreStoredAsTheirColumnTypes) {
       {std::int64_t{-7}, std::uint64_t{9223372036854775808ULL}, 0.25, std::string(""), std::string("\xFF\x01", 2),
        Date{2024, 3, 5, 7, 8, 9, 250000}, Time{true, 1, 2, 3, 4, 5}, Null{},
        json_to_mysql_value(nlohmann::json(true))});
-  EXPECT_EQ(rows_json("SELECT i, u, d, s, b, dt, t, n, f, MICROSECOND(dt) FROM p"),
-            "[[-7,9223372036854775808,0.25,\"\",\"[BLOB:2 bytes]\",\"2024-03-05 07:08:09\","
-            "\"-001:02:03:04.000005\",null,1,250000]]");
+  const std::string stored =
+      "[[-7,9223372036854775808,0.25,\"\",\"[BLOB:2 bytes]\",\"2024-03-05 07:08:09\","
+      "\"-001:02:03:04.000005\",null,1,250000]]";
+  EXPECT_EQ(rows_json("SELECT i, u, d, s, b, dt, t, n, f, MICROSECOND(dt) FROM p"), stored);
+  EXPECT_EQ(rows_text("SELECT i, u, d, s, b, dt, t, n, f, MICROSECOND(dt) FROM p"), stored);
   // An int32 and an int64 of equal value, and a boolean, bind the same integer.
   auto same = db_.query("SELECT ? = ?, ? = 1", params(std::int32_t{2024}, std::int64_t{2024}, true), single<bool>());
   ASSERT_TRUE(same) << same.error();

@@ -193,9 +193,7 @@ TEST(RecordJson, CatalogueAndStock) {
 }
 
 TEST(RecordJson, ResponseShapes) {
-  DbQueryResult query{{"id", "name", "at"},
-                      {{nlohmann::json(1), nlohmann::json("a\"b"), nlohmann::json(nullptr)},
-                       {nlohmann::json(-2), nlohmann::json(1.5), nlohmann::json::parse(R"({"b":1,"a":[true]})")}}};
+  DbQueryResult query{{"id", "name", "at"}, {R"([[1,"a\"b",null],[-2,1.5,{"a":[true],"b":1}]])"}};
   SaleDetail sale_detail{Sale{1, 4, "2024-03-05", {}, {}, 1, 100, 100, 0, 0, {}, 0, 0, {}, kAt, kAt},
                          {SaleItem{5, 1, 9, 1, 50, 2, 100, {}, {}, {}, 0, kAt}},
                          {}};
@@ -211,7 +209,7 @@ TEST(RecordJson, ResponseShapes) {
        R"({"items":[],"total":3,"page":1,"per_page":0,"total_pages":9223372036854775807})"},
       {"DbQueryResult", to_json(query),
        R"({"columns":["id","name","at"],"rows":[[1,"a\"b",null],[-2,1.5,{"a":[true],"b":1}]]})"},
-      {"DbQueryResult without rows", to_json(DbQueryResult{{"id"}, {}}), R"({"columns":["id"],"rows":[]})"},
+      {"DbQueryResult without rows", to_json(DbQueryResult{{"id"}}), R"({"columns":["id"],"rows":[]})"},
       {"DbExecuteResult", to_json(DbExecuteResult{std::numeric_limits<std::uint64_t>::max()}),
        R"({"rows_affected":18446744073709551615})"},
       {"LoginResponse refused", to_json(LoginResponse{false, std::nullopt, "Invalid credentials"}),

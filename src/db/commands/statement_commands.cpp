@@ -12,8 +12,8 @@ constexpr std::string_view kDatabaseError = "Database error: ";
 Result<records::DbQueryResult> db_query(DbState& state, std::string_view sql, const nlohmann::json& params) {
   return startup::with_open_database(state, [&](Database& db) -> Result<records::DbQueryResult> {
     KORVEL_TRY_PREFIX(auto columns, db.column_names(sql), kDatabaseError);
-    KORVEL_TRY_PREFIX(auto rows, db.query_values(sql, collect_mysql_params(params)), kDatabaseError);
-    return records::DbQueryResult{std::move(columns), std::move(rows)};
+    KORVEL_TRY_PREFIX(auto rows, db.query_json_rows(sql, collect_mysql_params(params)), kDatabaseError);
+    return records::DbQueryResult{std::move(columns), {std::move(rows)}};
   });
 }
 
