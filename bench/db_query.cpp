@@ -166,8 +166,9 @@ void BM_AllRows_Plain(benchmark::State& state) {
   PlainLoop loop(kAll);
   for (auto _ : state) benchmark::DoNotOptimize(loop.run(nullptr));
 }
-// The layer's own row reads writing the same answer straight from the values,
-// without the JSON cells of the generic answer: where the difference lies.
+// The layer's own row reads with the cells written by hand into one buffer: the
+// floor under db_query, whose remainder is its value rules (the UTF-8 check)
+// and the copy of the rows into the answer.
 void BM_AllRows_Rows(benchmark::State& state) {
   auto slot = g_state.lock();
   db::Database& db = ***slot;
