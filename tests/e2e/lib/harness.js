@@ -34,9 +34,10 @@ export class Group {
     this.dataFolder = join(this.dataHome, 'tessaro-app');
     this.cwd = join(this.root, 'work');
     this.runtimeDir = join(this.root, 'run');
+    this.tmpDir = join(this.root, 'tmp');
     this.out = join(outputRoot(), name);
     rmSync(this.out, { recursive: true, force: true });
-    for (const folder of [this.home, this.dataHome, this.cwd, this.out]) mkdirSync(folder, { recursive: true });
+    for (const folder of [this.home, this.dataHome, this.cwd, this.out, this.tmpDir]) mkdirSync(folder, { recursive: true });
     mkdirSync(this.runtimeDir, { recursive: true, mode: 0o700 });
     this.log = join(this.out, 'app.log');
     writeFileSync(this.log, '');
@@ -65,6 +66,9 @@ export class Group {
       XDG_CACHE_HOME: join(this.home, '.cache'),
       XDG_CONFIG_HOME: join(this.home, '.config'),
       XDG_RUNTIME_DIR: this.runtimeDir,
+      // A starting MariaDB clears the temporary files in its temporary folder; on the shared
+      // /tmp that has broken the first start's set-up of the server while other tests ran.
+      TMPDIR: this.tmpDir,
       DISPLAY: this.display.display,
       LANG: 'C.UTF-8',
       NO_AT_BRIDGE: '1',
