@@ -122,6 +122,16 @@ Result<void> check_port_free(std::uint16_t port) {
   return {};
 }
 
+// A server clears every temporary-table file it finds in its temporary folder when it starts, so
+// neither the set-up run nor the server may share the system's /tmp with another server (a system
+// MariaDB, a second copy of the app).
+fs::path server_tmp_dir(const ServerConfig& config) {
+  fs::path folder = config.data_dir.parent_path() / "mysql_tmp";
+  std::error_code error;
+  fs::create_directories(folder, error);
+  return folder;
+}
+
 Result<void> initialise(const ServerPrograms& programs, const ServerConfig& config) {
   std::error_code error;
   fs::create_directories(config.data_dir, error);
@@ -135,8 +145,9 @@ Result<void> initialise(const ServerPrograms& programs, const ServerConfig& conf
     return fail("Failed to keep the root password: " + kept.error());
   }
 
-  RunSpec command(programs.install_tool, {"--no-defaults", "--datadir=" + config.data_dir.string(),
-                                          "--auth-root-authentication-method=normal", "--skip-test-db"});
+  RunSpec command(programs.install_tool,
+                  {"--no-defaults", "--datadir=" + config.data_dir.string(), "--auth-root-authentication-method=normal",
+                   "--skip-test-db", "--tmpdir=" + server_tmp_dir(config).string()});
   command.working_dir = programs.base_dir;
   command.out = NullDevice{};
   command.err = NullDevice{};
@@ -227,10 +238,7 @@ Result<EmbeddedServer> start_embedded_mariadb(const ServerPrograms& programs, co
   if (auto written = write_private_file(init_file, init_sql(*password)); !written) {
     return fail("Failed to start mariadbd: " + written.error());
   }
-  // A server clears every temporary-table file it finds in its temporary folder when it starts, so it
-  // must not share the system's /tmp with another server (a system MariaDB, a second copy of the app).
-  const fs::path tmp_dir = config.data_dir.parent_path() / "mysql_tmp";
-  fs::create_directories(tmp_dir, error);
+  const fs::path tmp_dir = server_tmp_dir(config);
   RunSpec command(
       programs.server,
       {"--no-defaults", "--datadir=" + config.data_dir.string(), "--port=" + std::to_string(config.port),

@@ -163,8 +163,12 @@ Result<void> start_server(const std::string& info_path) {
   // Its own temporary folder: a server starting elsewhere on /tmp would clear our temporary tables.
   fs::create_directories(base / "tmp");
 
-  std::vector<std::string> args = {install, "--no-defaults", "--auth-root-authentication-method=normal",
-                                   "--datadir=" + (base / "data").string(), "--skip-test-db"};
+  std::vector<std::string> args = {install,
+                                   "--no-defaults",
+                                   "--auth-root-authentication-method=normal",
+                                   "--datadir=" + (base / "data").string(),
+                                   "--skip-test-db",
+                                   "--tmpdir=" + (base / "tmp").string()};
   if (::geteuid() == 0) args.push_back("--user=root");
   auto installer = spawn(args, (base / "install.log").string(), false);
   int status = -1;
