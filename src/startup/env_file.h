@@ -9,9 +9,6 @@
 
 namespace korvel::startup {
 
-// Whether `text` is well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
-bool is_valid_utf8(std::string_view text);
-
 // A variable of the process environment as text: absent when unset or not valid UTF-8.
 std::optional<std::string> env_text(const char* name);
 
