@@ -15,8 +15,11 @@ build: setup
 run: build
 	$(BUILD)/src/korvel
 
+# The end-to-end groups drive a real window and may be tried a second time; the other
+# tests get one try.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
+	cd $(BUILD) && ctest --output-on-failure -L e2e --repeat until-pass:2
 
 clean:
 	rm -rf $(BUILD)

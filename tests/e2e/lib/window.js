@@ -2,7 +2,7 @@
 // press, read toasts, and take screenshots that must show something.
 import { appendFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { By, Key, until } from 'selenium-webdriver';
+import { By, Key, Origin, until } from 'selenium-webdriver';
 import { colourSpread, decodePng } from './png.js';
 import { waitFor } from './wait.js';
 
@@ -159,7 +159,11 @@ export class Window {
   }
 
   // Waits until no toast is left on the screen, so that the next toast read is a new one.
+  // A toast under the pointer holds still until the pointer leaves, so the pointer is moved
+  // to the bottom corner first.
   async toastsGone(timeout = TIMEOUT) {
+    const height = await this.driver.executeScript('return window.innerHeight');
+    await this.driver.actions().move({ x: 2, y: height - 2, origin: Origin.VIEWPORT }).perform();
     await waitFor(async () => (await this.driver.findElements(By.css('[role="status"]'))).length === 0, {
       timeout,
       what: 'the toasts to go',
