@@ -40,6 +40,12 @@ const Result<CommandTable>& command_table() {
   static const Result<CommandTable> table = CommandTable::build({
       database_bindings(),
       startup_bindings(),
+      accounts_bindings(),
+      catalogue_bindings(),
+      purchase_bindings(),
+      sale_bindings(),
+      staff_bindings(),
+      printing_bindings(),
   });
   return table;
 }
