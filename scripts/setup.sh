@@ -18,6 +18,7 @@ packages=(
   util-linux
   xvfb xauth dbus-x11 fonts-dejavu-core
   lame libjpeg-turbo-progs
+  poppler-utils
 )
 
 sudo_cmd=()

@@ -26,6 +26,10 @@ void register_app_scheme(Runtime& runtime);
 void register_invoke_handler(Runtime& runtime, WebKitUserContentManager* manager);
 // Delivers a channel message to the page: window.__korvelChannel(id, message).
 void send_to_channel(Runtime& runtime, std::int64_t channel, const std::string& message_json);
+// Downloads into the user's download folder under a free name (automation: the test's folder).
+void handle_downloads(Runtime& runtime);
+// window.print(): GTK's print dialog (automation: a PDF in the test's folder, no dialog).
+void handle_printing(Runtime& runtime);
 // The web context, the view and the window "main", shown and loading the page.
 void open_main_window(Runtime& runtime);
 

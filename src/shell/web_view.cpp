@@ -120,6 +120,7 @@ void open_main_window(Runtime& runtime) {
   runtime.web_context = webkit_web_context_new_with_website_data_manager(data_manager);
   g_object_unref(data_manager);
   register_app_scheme(runtime);
+  handle_downloads(runtime);
   if (runtime.options.automation) {
     webkit_web_context_set_automation_allowed(runtime.web_context, TRUE);
     g_signal_connect(runtime.web_context, "automation-started", G_CALLBACK(on_automation_started), &runtime);
@@ -135,6 +136,7 @@ void open_main_window(Runtime& runtime) {
   g_object_unref(content);
   g_signal_connect(runtime.view, "decide-policy", G_CALLBACK(on_decide_policy), &runtime);
   g_signal_connect(runtime.view, "create", G_CALLBACK(on_create), &runtime);
+  handle_printing(runtime);
 
   runtime.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   const std::string title(config.window.title);

@@ -5,6 +5,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Builder } from 'selenium-webdriver';
+import { newFileDuring } from './saved.js';
 import { Window } from './window.js';
 import { alive, descendantsOf, freePort, portBindable, startDisplay, startLogged, startTime, stopTree } from './processes.js';
 import { waitFor } from './wait.js';
@@ -35,9 +36,13 @@ export class Group {
     this.cwd = join(this.root, 'work');
     this.runtimeDir = join(this.root, 'run');
     this.tmpDir = join(this.root, 'tmp');
+    // Where the app saves downloads and printed PDFs under --automation (lib/saved.js).
+    this.downloadsDir = join(this.root, 'downloads');
+    this.printsDir = join(this.root, 'prints');
     this.out = join(outputRoot(), name);
     rmSync(this.out, { recursive: true, force: true });
-    for (const folder of [this.home, this.dataHome, this.cwd, this.out, this.tmpDir]) mkdirSync(folder, { recursive: true });
+    for (const folder of [this.home, this.dataHome, this.cwd, this.out, this.tmpDir, this.downloadsDir, this.printsDir])
+      mkdirSync(folder, { recursive: true });
     mkdirSync(this.runtimeDir, { recursive: true, mode: 0o700 });
     this.log = join(this.out, 'app.log');
     writeFileSync(this.log, '');
@@ -73,10 +78,22 @@ export class Group {
       LANG: 'C.UTF-8',
       NO_AT_BRIDGE: '1',
       GTK_A11Y: 'none',
+      KORVEL_AUTOMATION_DOWNLOAD_DIR: this.downloadsDir,
+      KORVEL_AUTOMATION_PRINT_DIR: this.printsDir,
       ...extra,
     };
     for (const [key, value] of Object.entries(env)) if (value === undefined) delete env[key];
     return env;
+  }
+
+  // Runs `action` (a press that saves a file) and answers the path of the file it saved.
+  downloadDuring(action, { timeout, what = 'a downloaded file' } = {}) {
+    return newFileDuring(this.downloadsDir, action, { timeout, what });
+  }
+
+  // Runs `action` (a press that prints) and answers the path of the PDF it printed.
+  printDuring(action, { timeout, what = 'a printed PDF' } = {}) {
+    return newFileDuring(this.printsDir, action, { timeout, what });
   }
 
   // Starts the app; `portFree` false skips the check that nobody holds the app's port.
