@@ -1,16 +1,18 @@
-# make run   sets the machine up, builds, and starts the app on its own MariaDB.
-# make test  sets the machine up, builds, and runs every test.
+# make        builds (after setting the machine up).
+# make run    sets the machine up, builds, and starts the app on its own MariaDB.
+# make test   sets the machine up, builds, and runs every test.
+# Without make: ./korvel run, ./korvel test (they install make first).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test clean
-
-setup:
-	bash scripts/setup.sh
+.PHONY: build setup run test clean
 
 build: setup
 	cmake -S . -B $(BUILD) -G Ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+setup:
+	bash scripts/setup.sh
 
 run: build
 	$(BUILD)/src/korvel
