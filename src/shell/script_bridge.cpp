@@ -7,7 +7,9 @@ namespace korvel::shell {
 
 namespace {
 
-// Answers the page's promise with the envelope, always as a value.
+// Answers the page's promise with the envelope's JSON text, a string the page parses
+// itself: an object value built here would have its keys reordered on the way to the
+// page, and the answers' key order is part of their form.
 Reply reply_to_page(WebKitScriptMessageReply* message_reply, JSCContext* context) {
   webkit_script_message_reply_ref(message_reply);
   g_object_ref(context);
@@ -22,10 +24,7 @@ Reply reply_to_page(WebKitScriptMessageReply* message_reply, JSCContext* context
   auto held = std::make_shared<Held>(message_reply, context);
   return [held](Result<std::string> answer) {
     const std::string text = envelope(answer);
-    JSCValue* value = jsc_value_new_from_json(held->context, text.c_str());
-    if (value == nullptr) {  // an answer that is not JSON still answers the page
-      value = jsc_value_new_from_json(held->context, envelope(fail("The answer is not valid JSON")).c_str());
-    }
+    JSCValue* value = jsc_value_new_string(held->context, text.c_str());
     webkit_script_message_reply_return_value(held->reply, value);
     g_object_unref(value);
   };

@@ -1,5 +1,5 @@
-// What every screen stands on: the page's downloads and prints land where a test can
-// open them.
+// What every screen stands on: answers reach the page exactly as the native side wrote
+// them, and the page's downloads and prints land where a test can open them.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
@@ -31,6 +31,15 @@ const SAVE = `const [name, base64] = arguments;
   link.click();
   link.remove();`;
 
+// One command through the page's bridge, as the interface's invoke does it: the reply is
+// the envelope's text, parsed by the page. Answers the text and JSON.stringify of what
+// invoke resolves with (or rejects with).
+const CALL = `const [cmd, args, done] = arguments;
+  window.webkit.messageHandlers.invoke.postMessage({ cmd, args }).then((text) => {
+    const envelope = JSON.parse(text);
+    done({ kind: typeof text, text, resolved: JSON.stringify('ok' in envelope ? envelope.ok : envelope.err) });
+  }, (error) => done({ kind: 'rejected', text: String(error) }));`;
+
 describe('platform', () => {
   let group;
   let app;
@@ -42,6 +51,34 @@ describe('platform', () => {
   });
   after(async () => {
     await group?.close();
+  });
+
+  test('answers reach the page byte for byte, keys in the written order', async () => {
+    const call = async (cmd, args = {}) => {
+      const { kind, text, resolved } = await app.driver.executeAsyncScript(CALL, cmd, args);
+      assert.equal(kind, 'string', `${cmd}: ${text}`);
+      const answer = JSON.parse(text).ok;
+      assert.notEqual(answer, undefined, `${cmd} failed: ${text}`);
+      // The envelope is {"ok": answer}: the answer's own text is what stands after it.
+      assert.equal(resolved, text.slice('{"ok":'.length, -1), cmd);
+      return resolved;
+    };
+    assert.equal(
+      await call('login_user', { username: 'nobody', password: 'wrong' }),
+      '{"success":false,"user":null,"message":"Invalid username or password"}',
+    );
+    const registered = await call('register_user', { username: 'exact', email: 'exact@example.com', password: 'exact-pass' });
+    assert.match(registered, /^\{"success":true,"user":\{"id":\d+,"username":"exact","email":"exact@example.com",/);
+    const users = await call('get_users', { page: 1, perPage: 10, search: '', sortBy: 'created_at', sortOrder: 'desc' });
+    assert.match(users, /^\{"items":\[\{"id":\d+,"username":"/);
+    assert.match(users, /\],"total":2,"page":1,"per_page":10,"total_pages":1\}$/);
+    assert.equal(
+      await call('db_query', {
+        sql: "SELECT CAST(? AS DATE) AS day, CAST(? AS DECIMAL(12,2)) AS price, 0.1 + 0.2 AS sum, ? AS name, NULL AS none",
+        params: ['2024-03-01', '150.5', 'چای سبز "ممتاز"'],
+      }),
+      '{"columns":["day","price","sum","name","none"],"rows":[["2024-03-01 00:00:00","150.50","0.3","چای سبز \\"ممتاز\\"",null]]}',
+    );
   });
 
   test('a saved workbook lands in the test folder, a second one under a free name', async () => {

@@ -1,5 +1,6 @@
 // The one way the interface reaches the native side: a named command with one argument object.
-// The shell answers every call with {"ok": answer} or {"err": "text"}.
+// The shell answers every call with the JSON text of {"ok": answer} or {"err": "text"}, parsed
+// here, so that the answer keeps the key order and the number forms the native side wrote.
 
 type Envelope = { ok: unknown } | { err: unknown };
 
