@@ -35,17 +35,38 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
   ASSERT_TRUE(table.has_value()) << table.error();
   const std::vector<std::string_view> expected = {
       "backup_database",
+      "create_account",
+      "create_coa_category",
+      "create_currency",
       "create_daily_backup",
+      "create_exchange_rate",
+      "create_journal_entry",
       "db_close",
       "db_create",
       "db_execute",
       "db_is_open",
       "db_open",
       "db_query",
+      "delete_account",
+      "delete_coa_category",
+      "delete_currency",
+      "deposit_account",
+      "get_account",
+      "get_account_balance",
+      "get_account_balance_by_currency",
+      "get_account_transactions",
+      "get_accounts",
+      "get_all_account_balances",
       "get_backups_dir",
+      "get_coa_categories",
+      "get_coa_category_tree",
       "get_company_settings",
+      "get_currencies",
       "get_database_path",
       "get_env_config",
+      "get_exchange_rate",
+      "get_exchange_rate_history",
+      "get_journal_entry",
       "get_mysql_connection_string",
       "get_users",
       "hash_password",
@@ -77,12 +98,18 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "init_users_table",
       "login_user",
       "migrate_existing_data",
+      "reconcile_account_balance",
       "register_user",
       "restore_database",
       "save_backup_to_path",
       "save_env_config",
+      "update_account",
+      "update_coa_category",
       "update_company_settings",
+      "update_currency",
+      "update_journal_entry",
       "verify_password",
+      "withdraw_account",
   };
   EXPECT_EQ(table->names(), expected);
 }
@@ -106,7 +133,7 @@ TEST_F(SignedIn, NearMissesOfDbOpenAreNotFound) {
 
 TEST_F(SignedIn, CommandsOfLaterSubsystemsAreNotFoundYet) {
   for (std::string_view name : {"get_suppliers", "print_sale_receipt_thermal", "get_puter_credentials",
-                                "store_puter_credentials", "get_accounts", "create_sale", "get_employees"}) {
+                                "store_puter_credentials", "create_sale", "get_employees"}) {
     EXPECT_EQ(call(name, "{}").error(), not_found(name));
   }
 }
