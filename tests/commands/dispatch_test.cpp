@@ -35,18 +35,36 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
   ASSERT_TRUE(table.has_value()) << table.error();
   const std::vector<std::string_view> expected = {
       "backup_database",
+      "create_customer",
       "create_daily_backup",
+      "create_product",
+      "create_service",
+      "create_supplier",
+      "create_unit",
+      "create_unit_group",
       "db_close",
       "db_create",
       "db_execute",
       "db_is_open",
       "db_open",
       "db_query",
+      "delete_customer",
+      "delete_product",
+      "delete_service",
+      "delete_supplier",
+      "delete_unit",
       "get_backups_dir",
       "get_company_settings",
+      "get_customers",
       "get_database_path",
       "get_env_config",
       "get_mysql_connection_string",
+      "get_products",
+      "get_service",
+      "get_services",
+      "get_suppliers",
+      "get_unit_groups",
+      "get_units",
       "get_users",
       "hash_password",
       "init_account_currency_balances_table",
@@ -82,6 +100,11 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "save_backup_to_path",
       "save_env_config",
       "update_company_settings",
+      "update_customer",
+      "update_product",
+      "update_service",
+      "update_supplier",
+      "update_unit",
       "verify_password",
   };
   EXPECT_EQ(table->names(), expected);
@@ -105,8 +128,8 @@ TEST_F(SignedIn, NearMissesOfDbOpenAreNotFound) {
 }
 
 TEST_F(SignedIn, CommandsOfLaterSubsystemsAreNotFoundYet) {
-  for (std::string_view name : {"get_suppliers", "print_sale_receipt_thermal", "get_puter_credentials",
-                                "store_puter_credentials", "get_accounts", "create_sale", "get_employees"}) {
+  for (std::string_view name : {"print_sale_receipt_thermal", "get_puter_credentials", "store_puter_credentials",
+                                "get_accounts", "create_sale", "get_employees"}) {
     EXPECT_EQ(call(name, "{}").error(), not_found(name));
   }
 }
