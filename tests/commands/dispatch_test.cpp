@@ -38,9 +38,15 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "create_account",
       "create_coa_category",
       "create_currency",
+      "create_customer",
       "create_daily_backup",
       "create_exchange_rate",
       "create_journal_entry",
+      "create_product",
+      "create_service",
+      "create_supplier",
+      "create_unit",
+      "create_unit_group",
       "db_close",
       "db_create",
       "db_execute",
@@ -50,6 +56,11 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "delete_account",
       "delete_coa_category",
       "delete_currency",
+      "delete_customer",
+      "delete_product",
+      "delete_service",
+      "delete_supplier",
+      "delete_unit",
       "deposit_account",
       "get_account",
       "get_account_balance",
@@ -62,12 +73,19 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "get_coa_category_tree",
       "get_company_settings",
       "get_currencies",
+      "get_customers",
       "get_database_path",
       "get_env_config",
       "get_exchange_rate",
       "get_exchange_rate_history",
       "get_journal_entry",
       "get_mysql_connection_string",
+      "get_products",
+      "get_service",
+      "get_services",
+      "get_suppliers",
+      "get_unit_groups",
+      "get_units",
       "get_users",
       "hash_password",
       "init_account_currency_balances_table",
@@ -107,7 +125,12 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "update_coa_category",
       "update_company_settings",
       "update_currency",
+      "update_customer",
       "update_journal_entry",
+      "update_product",
+      "update_service",
+      "update_supplier",
+      "update_unit",
       "verify_password",
       "withdraw_account",
   };
@@ -132,8 +155,10 @@ TEST_F(SignedIn, NearMissesOfDbOpenAreNotFound) {
 }
 
 TEST_F(SignedIn, CommandsOfLaterSubsystemsAreNotFoundYet) {
-  for (std::string_view name : {"get_suppliers", "print_sale_receipt_thermal", "get_puter_credentials",
+                                "get_accounts", "create_sale", "get_employees"}) {
                                 "store_puter_credentials", "create_sale", "get_employees"}) {
+  for (std::string_view name : {"get_suppliers", "print_sale_receipt_thermal", "get_puter_credentials",
+  for (std::string_view name : {"print_sale_receipt_thermal", "get_puter_credentials", "store_puter_credentials",
     EXPECT_EQ(call(name, "{}").error(), not_found(name));
   }
 }
