@@ -93,6 +93,32 @@ TEST_F(JournalTest, UpdateLeavesWhatCreatingTheLinesAnewWould) {
   EXPECT_TRUE(update(999, lines_of(1)).error().starts_with("Failed to insert journal entry line: "));
 }
 
+TEST_F(JournalTest, PagesNewestDateFirst) {
+  // 25 entries over five dates, stored out of date order.
+  for (int i = 0; i < 25; ++i) {
+    run("INSERT INTO journal_entries (entry_number, entry_date) VALUES (?, ?)",
+        db::params("E" + std::to_string(i), "2024-01-0" + std::to_string(1 + (i * 3) % 5)));
+  }
+  const json page2 = json::parse(ok("get_journal_entries", R"({"page":2,"perPage":10})"));
+  EXPECT_EQ(page2["total"], 25);
+  EXPECT_EQ(page2["total_pages"], 3);
+  EXPECT_EQ(page2["page"], 2);
+  EXPECT_EQ(page2["per_page"], 10);
+  ASSERT_EQ(page2["items"].size(), 10u);
+  // Ten entries on each of the two newest dates come first; page 2 starts at the next ones.
+  EXPECT_EQ(page2["items"][0]["entry_date"], "2024-01-03");
+  for (std::size_t i = 1; i < page2["items"].size(); ++i) {
+    const json& prev = page2["items"][i - 1];
+    const json& item = page2["items"][i];
+    EXPECT_TRUE(prev["entry_date"] > item["entry_date"] ||
+                (prev["entry_date"] == item["entry_date"] && prev["id"] > item["id"]));
+  }
+  EXPECT_EQ(json::parse(ok("get_journal_entries", R"({"page":3,"perPage":10})"))["items"].size(), 5u);
+  for (const char* args : {R"({"page":0,"perPage":10})", R"({"page":1,"perPage":0})"})
+    EXPECT_EQ(call("get_journal_entries", args).error(),
+              "Failed to fetch journal entries: page and perPage must be at least 1");
+}
+
 TEST_F(JournalTest, FailuresLeaveNothing) {
   const std::int64_t id = json::parse(create(lines_of(100)).value())["id"];
   const std::string before = money_rows();
