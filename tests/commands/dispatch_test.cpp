@@ -78,6 +78,7 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "get_env_config",
       "get_exchange_rate",
       "get_exchange_rate_history",
+      "get_journal_entries",
       "get_journal_entry",
       "get_mysql_connection_string",
       "get_products",

@@ -8,4 +8,5 @@ export * from './company';
 export * from './users';
 export * from './lists';
 export * from './catalogue';
+export * from './money';
 export * from './plugins';
