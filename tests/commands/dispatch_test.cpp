@@ -35,8 +35,13 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
   ASSERT_TRUE(table.has_value()) << table.error();
   const std::vector<std::string_view> expected = {
       "backup_database",
+      "create_account",
+      "create_coa_category",
+      "create_currency",
       "create_customer",
       "create_daily_backup",
+      "create_exchange_rate",
+      "create_journal_entry",
       "create_product",
       "create_service",
       "create_supplier",
@@ -48,16 +53,32 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "db_is_open",
       "db_open",
       "db_query",
+      "delete_account",
+      "delete_coa_category",
+      "delete_currency",
       "delete_customer",
       "delete_product",
       "delete_service",
       "delete_supplier",
       "delete_unit",
+      "deposit_account",
+      "get_account",
+      "get_account_balance",
+      "get_account_balance_by_currency",
+      "get_account_transactions",
+      "get_accounts",
+      "get_all_account_balances",
       "get_backups_dir",
+      "get_coa_categories",
+      "get_coa_category_tree",
       "get_company_settings",
+      "get_currencies",
       "get_customers",
       "get_database_path",
       "get_env_config",
+      "get_exchange_rate",
+      "get_exchange_rate_history",
+      "get_journal_entry",
       "get_mysql_connection_string",
       "get_products",
       "get_service",
@@ -95,17 +116,23 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "init_users_table",
       "login_user",
       "migrate_existing_data",
+      "reconcile_account_balance",
       "register_user",
       "restore_database",
       "save_backup_to_path",
       "save_env_config",
+      "update_account",
+      "update_coa_category",
       "update_company_settings",
+      "update_currency",
       "update_customer",
+      "update_journal_entry",
       "update_product",
       "update_service",
       "update_supplier",
       "update_unit",
       "verify_password",
+      "withdraw_account",
   };
   EXPECT_EQ(table->names(), expected);
 }
@@ -128,8 +155,10 @@ TEST_F(SignedIn, NearMissesOfDbOpenAreNotFound) {
 }
 
 TEST_F(SignedIn, CommandsOfLaterSubsystemsAreNotFoundYet) {
-  for (std::string_view name : {"print_sale_receipt_thermal", "get_puter_credentials", "store_puter_credentials",
                                 "get_accounts", "create_sale", "get_employees"}) {
+                                "store_puter_credentials", "create_sale", "get_employees"}) {
+  for (std::string_view name : {"get_suppliers", "print_sale_receipt_thermal", "get_puter_credentials",
+  for (std::string_view name : {"print_sale_receipt_thermal", "get_puter_credentials", "store_puter_credentials",
     EXPECT_EQ(call(name, "{}").error(), not_found(name));
   }
 }
