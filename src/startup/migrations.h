@@ -21,6 +21,10 @@ void add_sales_discount_columns(db::Database& db);
 // Adds `users.profile_picture` and makes it MEDIUMTEXT; failures are passed over.
 void add_users_profile_picture(db::Database& db);
 
+// Makes `employees.photo_path` MEDIUMTEXT, room for a photo kept as a data URL;
+// a failure is passed over.
+void widen_employee_photo(db::Database& db);
+
 // Adds `company_settings.auto_backup_dir` and makes `logo` MEDIUMTEXT. A column
 // that already exists is passed over; any other failure is answered as its text.
 Result<void> add_company_settings_columns(db::Database& db);

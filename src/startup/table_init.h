@@ -20,7 +20,6 @@ inline Result<std::string> init_currencies_table(db::DbState& s) { return init_t
 inline Result<std::string> init_currency_exchange_rates_table(db::DbState& s) { return init_table_check_open(s); }
 inline Result<std::string> init_customers_table(db::DbState& s) { return init_table_check_open(s); }
 inline Result<std::string> init_deductions_table(db::DbState& s) { return init_table_check_open(s); }
-inline Result<std::string> init_employees_table(db::DbState& s) { return init_table_check_open(s); }
 inline Result<std::string> init_expense_types_table(db::DbState& s) { return init_table_check_open(s); }
 inline Result<std::string> init_expenses_table(db::DbState& s) { return init_table_check_open(s); }
 inline Result<std::string> init_journal_entries_table(db::DbState& s) { return init_table_check_open(s); }
@@ -37,6 +36,7 @@ inline Result<std::string> init_units_table(db::DbState& s) { return init_table_
 // Column and table additions for databases made before those columns existed.
 Result<std::string> init_sales_table(db::DbState& state);
 Result<std::string> init_users_table(db::DbState& state);
+Result<std::string> init_employees_table(db::DbState& state);
 Result<std::string> init_company_settings_table(db::DbState& state);
 Result<std::string> init_sale_discount_codes_table(db::DbState& state);
 

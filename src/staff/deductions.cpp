@@ -1,0 +1,96 @@
+#include "staff/deductions.h"
+
+#include <string>
+#include <utility>
+
+#include "staff/one_row.h"
+#include "startup/locked_database.h"
+
+namespace korvel::staff {
+namespace {
+
+using records::Deduction;
+using startup::with_open_database;
+
+// Every read but the read-back of a new deduction gives a NULL year or month their defaults.
+#define KORVEL_DEDUCTION_SELECT                                                                                        \
+  "SELECT id, employee_id, COALESCE(year, 1403) as year, COALESCE(month, 'حمل') as month, currency, rate, amount, " \
+  "created_at, updated_at FROM deductions"
+
+constexpr std::string_view kSelect = KORVEL_DEDUCTION_SELECT;
+constexpr std::string_view kSelectById = KORVEL_DEDUCTION_SELECT " WHERE id = ?";
+constexpr std::string_view kSelectCreated =
+    "SELECT id, employee_id, year, month, currency, rate, amount, created_at, updated_at FROM deductions "
+    "WHERE employee_id = ? AND year = ? AND month = ? AND currency = ? AND rate = ? AND amount = ? "
+    "ORDER BY id DESC LIMIT 1";
+constexpr std::string_view kFetchFailed = "Failed to fetch deduction: ";
+constexpr std::string_view kListFailed = "Failed to fetch deductions: ";
+
+const auto map_deduction = db::columns<Deduction>(
+    &Deduction::id, &Deduction::employee_id, &Deduction::year, &Deduction::month, &Deduction::currency,
+    &Deduction::rate, &Deduction::amount, db::stamp(&Deduction::created_at), db::stamp(&Deduction::updated_at));
+
+Result<std::vector<Deduction>> read_list(db::Database& db, std::string_view tail, db::Params params) {
+  KORVEL_TRY_PREFIX(auto rows, db.query(std::string(kSelect) + std::string(tail), std::move(params), map_deduction),
+                    kListFailed);
+  return rows;
+}
+
+}  // namespace
+
+Result<Deduction> get_deduction(db::DbState& state, std::int64_t id) {
+  return with_open_database(state, [&](db::Database& db) {
+    return read_one(db, kSelectById, db::params(id), map_deduction, kFetchFailed, "Deduction not found");
+  });
+}
+
+Result<std::vector<Deduction>> get_deductions_by_employee(db::DbState& state, std::int64_t employee_id) {
+  return with_open_database(state, [&](db::Database& db) {
+    return read_list(db, " WHERE employee_id = ? ORDER BY year DESC, month DESC, created_at DESC",
+                     db::params(employee_id));
+  });
+}
+
+Result<std::vector<Deduction>> get_deductions_by_employee_year_month(db::DbState& state, std::int64_t employee_id,
+                                                                     std::int32_t year, std::string month) {
+  return with_open_database(state, [&](db::Database& db) {
+    return read_list(db, " WHERE employee_id = ? AND year = ? AND month = ? ORDER BY created_at DESC",
+                     db::params(employee_id, year, month));
+  });
+}
+
+Result<Deduction> create_deduction(db::DbState& state, std::int64_t employee_id, std::int32_t year, std::string month,
+                                   std::string currency, double rate, double amount) {
+  return with_open_database(state, [&](db::Database& db) {
+    const db::Params values = db::params(employee_id, year, month, currency, rate, amount);
+    return write_then_read(
+        db, "INSERT INTO deductions (employee_id, year, month, currency, rate, amount) VALUES (?, ?, ?, ?, ?, ?)",
+        values, "Failed to insert deduction: ", [&] {
+          return read_one(db, kSelectCreated, values, map_deduction, kFetchFailed,
+                          "Failed to retrieve created deduction");
+        });
+  });
+}
+
+Result<Deduction> update_deduction(db::DbState& state, std::int64_t id, std::int64_t employee_id, std::int32_t year,
+                                   std::string month, std::string currency, double rate, double amount) {
+  return with_open_database(state, [&](db::Database& db) {
+    return write_then_read(db,
+                           "UPDATE deductions SET employee_id = ?, year = ?, month = ?, currency = ?, rate = ?, "
+                           "amount = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
+                           db::params(employee_id, year, month, currency, rate, amount, id),
+                           "Failed to update deduction: ", [&] {
+                             return read_one(db, kSelectById, db::params(id), map_deduction, kFetchFailed,
+                                             "Failed to retrieve updated deduction");
+                           });
+  });
+}
+
+Result<std::string> delete_deduction(db::DbState& state, std::int64_t id) {
+  return with_open_database(state, [&](db::Database& db) {
+    return delete_by_id(db, "DELETE FROM deductions WHERE id = ?", id,
+                        "Failed to delete deduction: ", "Deduction deleted successfully");
+  });
+}
+
+}  // namespace korvel::staff
