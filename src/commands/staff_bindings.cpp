@@ -10,6 +10,7 @@ using namespace korvel::staff;
 
 // Employees, salaries and deductions.
 constexpr Binding kStaffBindings[] = {
+    bind<&get_employees>("get_employees", "page", "perPage", "search", "sortBy", "sortOrder"),
     bind<&get_employee>("get_employee", "id"),
     bind<&create_employee>("create_employee", "fullName", "phone", "email", "address", "position", "hireDate",
                            "baseSalary", "photoPath", "notes"),
@@ -17,12 +18,14 @@ constexpr Binding kStaffBindings[] = {
                            "baseSalary", "photoPath", "notes"),
     bind<&delete_employee>("delete_employee", "id"),
 
+    bind<&get_salaries>("get_salaries", "page", "perPage", "search", "sortBy", "sortOrder"),
     bind<&get_salary>("get_salary", "id"),
     bind<&get_salaries_by_employee>("get_salaries_by_employee", "employeeId"),
     bind<&create_salary>("create_salary", "employeeId", "year", "month", "amount", "deductions", "notes"),
     bind<&update_salary>("update_salary", "id", "employeeId", "year", "month", "amount", "deductions", "notes"),
     bind<&delete_salary>("delete_salary", "id"),
 
+    bind<&get_deductions>("get_deductions", "page", "perPage", "search", "sortBy", "sortOrder"),
     bind<&get_deduction>("get_deduction", "id"),
     bind<&get_deductions_by_employee>("get_deductions_by_employee", "employeeId"),
     bind<&get_deductions_by_employee_year_month>("get_deductions_by_employee_year_month", "employeeId", "year",

@@ -1,9 +1,11 @@
 #include "staff/employees.h"
 
+#include <array>
 #include <utility>
 
 #include "staff/one_row.h"
 #include "startup/locked_database.h"
+#include "trade/paged_list.h"
 
 namespace korvel::staff {
 namespace {
@@ -19,6 +21,19 @@ constexpr std::string_view kSelectCreated =
     "SELECT " KORVEL_EMPLOYEE_COLUMNS " FROM employees WHERE full_name = ? AND phone = ? ORDER BY id DESC LIMIT 1";
 constexpr std::string_view kFetchFailed = "Failed to fetch employee: ";
 
+constexpr std::array<std::string_view, 8> kSortColumns = {"full_name", "phone",     "email",       "address",
+                                                          "position",  "hire_date", "base_salary", "created_at"};
+
+constexpr trade::PagedList kEmployees = {
+    .table = "employees",
+    .columns = KORVEL_EMPLOYEE_COLUMNS,
+    .filter = "WHERE (full_name LIKE ? OR phone LIKE ? OR email LIKE ? OR position LIKE ?)",
+    .filter_slots = 4,
+    .sort_columns = kSortColumns,
+    .default_order = "ORDER BY created_at DESC",
+    .noun = "employees",
+};
+
 const auto map_employee =
     db::columns<Employee>(&Employee::id, &Employee::full_name, &Employee::phone, &Employee::email, &Employee::address,
                           &Employee::position, &Employee::hire_date, &Employee::base_salary, &Employee::photo_path,
@@ -30,6 +45,13 @@ Result<Employee> get_employee(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) {
     return read_one(db, kSelectById, db::params(id), map_employee, kFetchFailed, "Employee not found");
   });
+}
+
+Result<records::PaginatedResponse<Employee>> get_employees(db::DbState& state, std::int64_t page, std::int64_t per_page,
+                                                           const std::optional<std::string>& search,
+                                                           const std::optional<std::string>& sort_by,
+                                                           const std::optional<std::string>& sort_order) {
+  return trade::locked_page(state, kEmployees, {page, per_page, search, sort_by, sort_order}, map_employee);
 }
 
 Result<Employee> create_employee(db::DbState& state, std::string full_name, std::string phone,

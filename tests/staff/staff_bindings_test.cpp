@@ -78,6 +78,7 @@ TEST(StaffCommands, NeedAnOpenDatabase) {
   commands::AppState app;
   app.session.sign_in({1, "tester"});
   for (auto [name, args] : {std::pair{"get_employee", R"({"id":1})"},
+                            {"get_employees", R"({"page":1,"perPage":10})"},
                             {"delete_salary", R"({"id":1})"},
                             {"get_deductions_by_employee", R"({"employeeId":1})"}}) {
     EXPECT_EQ(commands::dispatch_command(app, name, args).error(), "No database is currently open") << name;

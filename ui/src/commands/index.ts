@@ -8,4 +8,5 @@ export * from './company';
 export * from './users';
 export * from './lists';
 export * from './staff';
+export * from './catalogue';
 export * from './plugins';

@@ -8,6 +8,7 @@ import CompanySettingsPage from './pages/CompanySettingsPage';
 import EmployeePage from '../staff/EmployeePage';
 import SalaryPage from '../staff/SalaryPage';
 import DeductionPage from '../staff/DeductionPage';
+import ReportPage from '../accounts/reports/ReportPage';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
@@ -20,6 +21,7 @@ const screens: Partial<Record<PageId, Screen>> = {
   employee: (ctx) => <EmployeePage onBack={ctx.goBack} onNavigateToSalary={() => ctx.navigateTo('salary')} />,
   salary: (ctx) => <SalaryPage onBack={ctx.goBack} onNavigateToDeduction={() => ctx.navigateTo('deduction')} />,
   deduction: (ctx) => <DeductionPage onBack={ctx.goBack} />,
+  report: (ctx) => <ReportPage onBack={ctx.goBack} />,
 };
 
 // Pages that only make sense with something selected.
