@@ -75,6 +75,13 @@ void add_list_order_indexes(db::Database& db) {
   run_ignoring_failures(db, kStatements);
 }
 
+void widen_employee_photo(db::Database& db) {
+  static constexpr std::array<std::string_view, 1> kStatements{
+      "ALTER TABLE employees MODIFY COLUMN photo_path MEDIUMTEXT",
+  };
+  run_ignoring_failures(db, kStatements);
+}
+
 Result<void> add_company_settings_columns(db::Database& db) {
   static constexpr std::array<std::string_view, 2> kStatements{
       "ALTER TABLE company_settings ADD COLUMN auto_backup_dir TEXT NULL",

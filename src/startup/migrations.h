@@ -21,6 +21,10 @@ void add_sales_discount_columns(db::Database& db);
 // Adds `users.profile_picture` and makes it MEDIUMTEXT; failures are passed over.
 void add_users_profile_picture(db::Database& db);
 
+// Makes `employees.photo_path` MEDIUMTEXT, room for a photo kept as a data URL;
+// a failure is passed over.
+void widen_employee_photo(db::Database& db);
+
 // Makes `products.image_path` MEDIUMTEXT, room for a picture as a data URL; failures
 // are passed over.
 void widen_products_image_path(db::Database& db);

@@ -316,7 +316,7 @@ constexpr std::array<TableDefinition, 31> kTables{{
      "  position TEXT NULL,\n"
      "  hire_date TEXT NULL,\n"
      "  base_salary DOUBLE NULL,\n"
-     "  photo_path TEXT NULL,\n"
+     "  photo_path MEDIUMTEXT NULL,\n"
      "  notes TEXT NULL,\n"
      "  created_at DATETIME NULL DEFAULT CURRENT_TIMESTAMP,\n"
      "  updated_at DATETIME NULL DEFAULT CURRENT_TIMESTAMP\n"

@@ -19,7 +19,6 @@ inline Result<std::string> init_coa_categories_table(db::DbState& s) { return in
 inline Result<std::string> init_currencies_table(db::DbState& s) { return init_table_check_open(s); }
 inline Result<std::string> init_currency_exchange_rates_table(db::DbState& s) { return init_table_check_open(s); }
 inline Result<std::string> init_deductions_table(db::DbState& s) { return init_table_check_open(s); }
-inline Result<std::string> init_employees_table(db::DbState& s) { return init_table_check_open(s); }
 inline Result<std::string> init_expense_types_table(db::DbState& s) { return init_table_check_open(s); }
 inline Result<std::string> init_expenses_table(db::DbState& s) { return init_table_check_open(s); }
 inline Result<std::string> init_journal_entries_table(db::DbState& s) { return init_table_check_open(s); }
@@ -34,6 +33,7 @@ inline Result<std::string> init_units_table(db::DbState& s) { return init_table_
 // Column and table additions for databases made before those columns existed.
 Result<std::string> init_sales_table(db::DbState& state);
 Result<std::string> init_users_table(db::DbState& state);
+Result<std::string> init_employees_table(db::DbState& state);
 Result<std::string> init_products_table(db::DbState& state);
 // The customers and suppliers tables share one body.
 Result<std::string> init_parties_table(db::DbState& state);

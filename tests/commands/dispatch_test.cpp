@@ -40,9 +40,12 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "create_currency",
       "create_customer",
       "create_daily_backup",
+      "create_deduction",
+      "create_employee",
       "create_exchange_rate",
       "create_journal_entry",
       "create_product",
+      "create_salary",
       "create_service",
       "create_supplier",
       "create_unit",
@@ -57,7 +60,10 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "delete_coa_category",
       "delete_currency",
       "delete_customer",
+      "delete_deduction",
+      "delete_employee",
       "delete_product",
+      "delete_salary",
       "delete_service",
       "delete_supplier",
       "delete_unit",
@@ -75,6 +81,12 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "get_currencies",
       "get_customers",
       "get_database_path",
+      "get_deduction",
+      "get_deductions",
+      "get_deductions_by_employee",
+      "get_deductions_by_employee_year_month",
+      "get_employee",
+      "get_employees",
       "get_env_config",
       "get_exchange_rate",
       "get_exchange_rate_history",
@@ -82,6 +94,9 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "get_journal_entry",
       "get_mysql_connection_string",
       "get_products",
+      "get_salaries",
+      "get_salaries_by_employee",
+      "get_salary",
       "get_service",
       "get_services",
       "get_suppliers",
@@ -127,8 +142,11 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "update_company_settings",
       "update_currency",
       "update_customer",
+      "update_deduction",
+      "update_employee",
       "update_journal_entry",
       "update_product",
+      "update_salary",
       "update_service",
       "update_supplier",
       "update_unit",
@@ -156,8 +174,8 @@ TEST_F(SignedIn, NearMissesOfDbOpenAreNotFound) {
 }
 
 TEST_F(SignedIn, CommandsOfLaterSubsystemsAreNotFoundYet) {
-  for (std::string_view name : {"print_sale_receipt_thermal", "get_puter_credentials", "store_puter_credentials",
-                                "create_sale", "get_employees"}) {
+  for (std::string_view name :
+       {"print_sale_receipt_thermal", "get_puter_credentials", "store_puter_credentials", "create_sale"}) {
     EXPECT_EQ(call(name, "{}").error(), not_found(name));
   }
 }

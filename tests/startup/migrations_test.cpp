@@ -89,10 +89,11 @@ TEST_F(MigrationsTest, MissingColumnsAreAdded) {
   run("ALTER TABLE users DROP COLUMN profile_picture");
   run("ALTER TABLE company_settings DROP COLUMN auto_backup_dir");
   run("ALTER TABLE company_settings MODIFY COLUMN logo TEXT");
+  run("ALTER TABLE employees MODIFY COLUMN photo_path TEXT");
   run("DROP TABLE sale_discount_codes");
 
   for (auto command : {startup::init_sales_table, startup::init_users_table, startup::init_company_settings_table,
-                       startup::init_sale_discount_codes_table}) {
+                       startup::init_sale_discount_codes_table, startup::init_employees_table}) {
     EXPECT_EQ(command(state_), Result<std::string>("OK"));
   }
   // The columns come back last in their tables; compare them by name and type.
@@ -109,6 +110,7 @@ TEST_F(MigrationsTest, MissingColumnsAreAdded) {
   EXPECT_EQ(column("users", "profile_picture"), Lines{"mediumtext YES NULL"});
   EXPECT_EQ(column("company_settings", "auto_backup_dir"), Lines{"text YES NULL"});
   EXPECT_EQ(column("company_settings", "logo"), Lines{"mediumtext YES NULL"});
+  EXPECT_EQ(column("employees", "photo_path"), Lines{"mediumtext YES NULL"});
   EXPECT_EQ(count("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = DATABASE() "
                   "AND table_name = 'sale_discount_codes'"),
             10);
@@ -119,8 +121,10 @@ TEST_F(MigrationsTest, MissingTables) {
   run("SET FOREIGN_KEY_CHECKS = 0");
   run("DROP TABLE sales");
   run("DROP TABLE company_settings");
+  run("DROP TABLE employees");
   run("SET FOREIGN_KEY_CHECKS = 1");
   EXPECT_EQ(startup::init_sales_table(state_), Result<std::string>("OK"));
+  EXPECT_EQ(startup::init_employees_table(state_), Result<std::string>("OK"));
   auto company = startup::init_company_settings_table(state_);
   ASSERT_FALSE(company.has_value());
   // The database's own text, with no prefix of ours.

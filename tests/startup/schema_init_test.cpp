@@ -247,7 +247,7 @@ const Columns kExpectedColumns{
      "position text yes NULL\n"
      "hire_date text yes NULL\n"
      "base_salary double yes NULL\n"
-     "photo_path text yes NULL\n"
+     "photo_path mediumtext yes NULL\n"
      "notes text yes NULL\n"
      "created_at datetime yes current_timestamp()\n"
      "updated_at datetime yes current_timestamp()"},

@@ -12,4 +12,3 @@ export type Row = Record<string, unknown>;
 
 export const getPurchases = pagedList<Row>('get_purchases', 'date');
 export const getSales = pagedList<Row>('get_sales', 'date');
-export const getDeductions = pagedList<Row>('get_deductions', 'year');

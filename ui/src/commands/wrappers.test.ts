@@ -4,7 +4,8 @@ import { updateCompanySettings, createDailyBackup } from './company';
 import { dbExecute } from './sql';
 import { saveEnvConfig } from './database';
 import { getProducts, getSuppliers } from './catalogue';
-import { getDeductions, getPurchases, getSales } from './lists';
+import { getPurchases, getSales } from './lists';
+import { getDeductions } from './staff';
 import * as tables from './tables';
 import { fakeBridge } from './testBridge';
 

@@ -1,6 +1,7 @@
 // The dashboard's five figures, counted from whole lists (there is no count command).
 import { getProducts, getSuppliers } from '../commands/catalogue';
-import { getDeductions, getPurchases, getSales } from '../commands/lists';
+import { getPurchases, getSales } from '../commands/lists';
+import { getDeductions } from '../commands/staff';
 
 export interface DashboardStats {
   productsCount: number;
