@@ -27,3 +27,9 @@ inline std::unexpected<std::string> fail(std::string text) { return std::unexpec
 #define KORVEL_TRY_PREFIX(decl, expr, prefix) \
   KORVEL_TRY_PREFIX_IMPL(KORVEL_CONCAT(korvel_try_, __LINE__), decl, expr, prefix)
 #define KORVEL_TRY(decl, expr) KORVEL_TRY_PREFIX(decl, expr, "")
+
+// The same for a step whose value is not needed (a Result<void>, an affected-row count):
+//   KORVEL_TRY_STEP(db.execute(...), "Failed to delete sale: ");
+#define KORVEL_TRY_STEP_IMPL(tmp, expr, prefix) \
+  if (auto tmp = (expr); !tmp) return ::korvel::fail(std::string(prefix) + tmp.error())
+#define KORVEL_TRY_STEP(expr, prefix) KORVEL_TRY_STEP_IMPL(KORVEL_CONCAT(korvel_step_, __LINE__), expr, prefix)
