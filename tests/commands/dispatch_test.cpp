@@ -47,6 +47,7 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "get_database_path",
       "get_env_config",
       "get_mysql_connection_string",
+      "get_puter_credentials",
       "get_users",
       "hash_password",
       "init_account_currency_balances_table",
@@ -77,10 +78,12 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "init_users_table",
       "login_user",
       "migrate_existing_data",
+      "print_sale_receipt_thermal",
       "register_user",
       "restore_database",
       "save_backup_to_path",
       "save_env_config",
+      "store_puter_credentials",
       "update_company_settings",
       "verify_password",
   };
@@ -105,8 +108,7 @@ TEST_F(SignedIn, NearMissesOfDbOpenAreNotFound) {
 }
 
 TEST_F(SignedIn, CommandsOfLaterSubsystemsAreNotFoundYet) {
-  for (std::string_view name : {"get_suppliers", "print_sale_receipt_thermal", "get_puter_credentials",
-                                "store_puter_credentials", "get_accounts", "create_sale", "get_employees"}) {
+  for (std::string_view name : {"get_suppliers", "get_accounts", "create_sale", "get_employees"}) {
     EXPECT_EQ(call(name, "{}").error(), not_found(name));
   }
 }
