@@ -98,6 +98,7 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "get_product_batches",
       "get_products",
       "get_purchase",
+      "get_puter_credentials",
       "get_salaries",
       "get_salaries_by_employee",
       "get_salary",
@@ -136,11 +137,13 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "init_users_table",
       "login_user",
       "migrate_existing_data",
+      "print_sale_receipt_thermal",
       "reconcile_account_balance",
       "register_user",
       "restore_database",
       "save_backup_to_path",
       "save_env_config",
+      "store_puter_credentials",
       "update_account",
       "update_coa_category",
       "update_company_settings",
@@ -179,8 +182,7 @@ TEST_F(SignedIn, NearMissesOfDbOpenAreNotFound) {
 }
 
 TEST_F(SignedIn, CommandsOfLaterSubsystemsAreNotFoundYet) {
-  for (std::string_view name :
-       {"print_sale_receipt_thermal", "get_puter_credentials", "store_puter_credentials", "create_sale"}) {
+  for (std::string_view name : {"create_sale"}) {
     EXPECT_EQ(call(name, "{}").error(), not_found(name));
   }
 }
