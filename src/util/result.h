@@ -28,8 +28,14 @@ inline std::unexpected<std::string> fail(std::string text) { return std::unexpec
   KORVEL_TRY_PREFIX_IMPL(KORVEL_CONCAT(korvel_try_, __LINE__), decl, expr, prefix)
 #define KORVEL_TRY(decl, expr) KORVEL_TRY_PREFIX(decl, expr, "")
 
-// The same for a step whose value is not needed (a Result<void>, an affected-row count):
-//   KORVEL_TRY_STEP(db.execute(...), "Failed to delete sale: ");
-#define KORVEL_TRY_STEP_IMPL(tmp, expr, prefix) \
-  if (auto tmp = (expr); !tmp) return ::korvel::fail(std::string(prefix) + tmp.error())
-#define KORVEL_TRY_STEP(expr, prefix) KORVEL_TRY_STEP_IMPL(KORVEL_CONCAT(korvel_step_, __LINE__), expr, prefix)
+// The same for an operation that answers nothing but may fail (a Result<void>, an
+// affected-row count):
+//   KORVEL_CHECK(lock_batches(db, ids));
+//   KORVEL_CHECK_PREFIX(scope.commit(), "Failed to insert sale: ");
+#define KORVEL_CHECK_PREFIX(expr, prefix)                                           \
+  do {                                                                              \
+    if (auto korvel_check = (expr); !korvel_check)                                  \
+      return ::korvel::fail(std::string(prefix) + std::move(korvel_check).error()); \
+  } while (0)
+#define KORVEL_CHECK(expr) KORVEL_CHECK_PREFIX(expr, "")
+#define KORVEL_TRY_STEP(expr, prefix) KORVEL_CHECK_PREFIX(expr, prefix)
