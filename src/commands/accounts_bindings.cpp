@@ -4,6 +4,8 @@
 #include "accounts/currencies.h"
 #include "accounts/deposits.h"
 #include "accounts/exchange_rates.h"
+#include "accounts/expense_types.h"
+#include "accounts/expenses.h"
 #include "accounts/journal_entries.h"
 #include "commands/bindings.h"
 
@@ -52,6 +54,18 @@ constexpr Binding kAccountsBindings[] = {
     bind<&create_coa_category>("create_coa_category", "parentId", "name", "code", "categoryType"),
     bind<&update_coa_category>("update_coa_category", "id", "parentId", "name", "code", "categoryType"),
     bind<&delete_coa_category>("delete_coa_category", "id"),
+
+    bind<&get_expense_types>("get_expense_types"),
+    bind<&create_expense_type>("create_expense_type", "name"),
+    bind<&update_expense_type>("update_expense_type", "id", "name"),
+    bind<&delete_expense_type>("delete_expense_type", "id"),
+    bind<&create_expense>("create_expense", "expenseTypeId", "accountId", "amount", "currency", "rate", "total", "date",
+                          "billNo", "description"),
+    bind<&get_expense>("get_expense", "id"),
+    bind<&get_expenses>("get_expenses", "page", "perPage", "search", "sortBy", "sortOrder"),
+    bind<&update_expense>("update_expense", "id", "expenseTypeId", "accountId", "amount", "currency", "rate", "total",
+                          "date", "billNo", "description"),
+    bind<&delete_expense>("delete_expense", "id"),
 };
 
 }  // namespace

@@ -10,4 +10,5 @@ export * from './lists';
 export * from './staff';
 export * from './catalogue';
 export * from './money';
+export * from './expenses';
 export * from './plugins';

@@ -9,6 +9,7 @@ import EmployeePage from '../staff/EmployeePage';
 import SalaryPage from '../staff/SalaryPage';
 import DeductionPage from '../staff/DeductionPage';
 import ReportPage from '../accounts/reports/ReportPage';
+import ExpensePage from '../accounts/ExpensePage';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
@@ -22,6 +23,7 @@ const screens: Partial<Record<PageId, Screen>> = {
   salary: (ctx) => <SalaryPage onBack={ctx.goBack} onNavigateToDeduction={() => ctx.navigateTo('deduction')} />,
   deduction: (ctx) => <DeductionPage onBack={ctx.goBack} />,
   report: (ctx) => <ReportPage onBack={ctx.goBack} />,
+  expense: (ctx) => <ExpensePage onBack={ctx.goBack} />,
 };
 
 // Pages that only make sense with something selected.

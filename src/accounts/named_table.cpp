@@ -1,0 +1,64 @@
+#include "accounts/named_table.h"
+
+#include <utility>
+
+#include "db/record_row.h"
+
+namespace korvel::accounts {
+namespace {
+
+using records::NamedRow;
+
+std::string text(std::string_view a, std::string_view b, std::string_view c = {}) {
+  std::string out(a);
+  out += b;
+  out += c;
+  return out;
+}
+
+Result<NamedRow> read_one(db::Database& db, const NamedTable& table, std::string_view where, db::Params params,
+                          std::string_view none) {
+  KORVEL_TRY_PREFIX(auto rows,
+                    db.query(text("SELECT id, name, created_at, updated_at FROM ", table.table, where),
+                             std::move(params), db::as_record<NamedRow>()),
+                    text("Failed to fetch ", table.noun, ": "));
+  if (rows.empty()) return fail(text(none, table.noun));
+  return std::move(rows.front());
+}
+
+}  // namespace
+
+Result<std::vector<NamedRow>> list_named(db::Database& db, const NamedTable& table) {
+  KORVEL_TRY_PREFIX(auto rows,
+                    db.query(text("SELECT id, name, created_at, updated_at FROM ", table.table, " ORDER BY name ASC"),
+                             {}, db::as_record<NamedRow>()),
+                    text("Failed to fetch ", table.plural, ": "));
+  return rows;
+}
+
+Result<NamedRow> create_named(db::Database& db, const NamedTable& table, std::string_view name) {
+  KORVEL_TRY_PREFIX(auto inserted,
+                    db.execute(text("INSERT INTO ", table.table, " (name) VALUES (?)"), db::params(name)),
+                    text("Failed to insert ", table.noun, ": "));
+  (void)inserted;
+  return read_one(db, table, " WHERE name = ?", db::params(name), "Failed to retrieve created ");
+}
+
+Result<NamedRow> rename_named(db::Database& db, const NamedTable& table, std::int64_t id, std::string_view name) {
+  KORVEL_TRY_PREFIX(
+      auto changed,
+      db.execute(text("UPDATE ", table.table, " SET name = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?"),
+                 db::params(name, id)),
+      text("Failed to update ", table.noun, ": "));
+  (void)changed;
+  return read_one(db, table, " WHERE id = ?", db::params(id), "Failed to retrieve updated ");
+}
+
+Result<std::string> delete_named(db::Database& db, const NamedTable& table, std::int64_t id) {
+  KORVEL_TRY_PREFIX(auto deleted, db.execute(text("DELETE FROM ", table.table, " WHERE id = ?"), db::params(id)),
+                    text("Failed to delete ", table.noun, ": "));
+  (void)deleted;
+  return std::string(table.deleted);
+}
+
+}  // namespace korvel::accounts

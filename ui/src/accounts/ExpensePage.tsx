@@ -1,0 +1,337 @@
+import { useCallback, useEffect, useState } from 'react';
+import toast from 'react-hot-toast';
+import { Plus, Tags } from 'lucide-react';
+import { initExpensesTable, initExpenseTypesTable } from '../commands/tables';
+import {
+  createExpense,
+  createExpenseType,
+  deleteExpense,
+  deleteExpenseType,
+  getExpenses,
+  getExpenseTypes,
+  updateExpense,
+  updateExpenseType,
+  type Expense,
+  type ExpenseType,
+} from '../commands/expenses';
+import { getAccounts, getCurrencies, type Account, type Currency } from '../commands/money';
+import PageHeader from '../shell/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
+import DatePicker from '../shell/components/DatePicker';
+import Footer from '../shell/components/Footer';
+import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
+import { formatNumber } from '../shell/format';
+import { formatPersianDate } from '../shell/dates';
+import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../staff/staffParts';
+import { prepareTable, usePagedQuery } from '../staff/usePagedQuery';
+import { ExpenseTypeForm, ExpenseTypeList } from './ExpenseTypeDialogs';
+import {
+  checkExpenseForm,
+  emptyExpenseForm,
+  expenseFormOf,
+  expenseValuesOf,
+  failureText,
+  withCurrencyRate,
+  withField,
+  type ExpenseForm,
+} from './expenseForm';
+
+interface ExpensePageProps {
+  onBack: () => void;
+}
+
+async function prepareExpenseTables() {
+  await prepareTable(initExpenseTypesTable);
+  await prepareTable(initExpensesTable);
+}
+
+/** The expenses, a page at a time, with the dialogs to record, edit and delete them and to keep their types. */
+export default function ExpensePage({ onBack }: ExpensePageProps) {
+  const [rows, setRows] = useState<Expense[]>([]);
+  const [total, setTotal] = useState(0);
+  const [types, setTypes] = useState<ExpenseType[]>([]);
+  const [currencies, setCurrencies] = useState<Currency[]>([]);
+  const [accounts, setAccounts] = useState<Account[]>([]);
+  const [busy, setBusy] = useState(false);
+  const [formOpen, setFormOpen] = useState(false);
+  const [editing, setEditing] = useState<Expense | null>(null);
+  const [form, setForm] = useState<ExpenseForm>(() => emptyExpenseForm());
+  const [deleteId, setDeleteId] = useState<number | null>(null);
+  const [typeListOpen, setTypeListOpen] = useState(false);
+  const [typeFormOpen, setTypeFormOpen] = useState(false);
+  const [typeName, setTypeName] = useState('');
+  const [editingType, setEditingType] = useState<ExpenseType | null>(null);
+  const [typeToDelete, setTypeToDelete] = useState<ExpenseType | null>(null);
+  const { query, setSearch, listProps } = usePagedQuery('date');
+
+  const load = useCallback(async () => {
+    setBusy(true);
+    try {
+      await prepareExpenseTables();
+      const [list, kinds, money, held] = await Promise.all([
+        getExpenses(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
+        getExpenseTypes(),
+        getCurrencies(),
+        getAccounts(),
+      ]);
+      setRows(list.items);
+      setTotal(list.total);
+      setTypes(kinds);
+      setCurrencies(money);
+      setAccounts(held);
+    } catch (err) {
+      toast.error('خطا در دریافت لیست مصارف');
+      console.error('Error loading data:', err);
+    } finally {
+      setBusy(false);
+    }
+  }, [query]);
+
+  useEffect(() => {
+    void load();
+  }, [load]);
+
+  // The rate follows the chosen currency's present rate, also when an edit fills the form.
+  useEffect(() => {
+    if (formOpen) setForm((f) => withCurrencyRate(f, currencies));
+  }, [formOpen, form.currency, currencies]);
+
+  const openForm = (expense: Expense | null) => {
+    setEditing(expense);
+    setForm(expense ? expenseFormOf(expense) : emptyExpenseForm());
+    setFormOpen(true);
+  };
+  const closeForm = () => {
+    setFormOpen(false);
+    setEditing(null);
+    setForm(emptyExpenseForm());
+  };
+  const set = (key: keyof ExpenseForm) => (value: string) => setForm((f) => withField(f, key, value));
+
+  const save = async () => {
+    const problem = checkExpenseForm(form);
+    if (problem) {
+      toast.error(problem);
+      return;
+    }
+    setBusy(true);
+    try {
+      if (editing) {
+        await updateExpense(editing.id, ...expenseValuesOf(form));
+        toast.success('مصارف با موفقیت بروزرسانی شد');
+      } else {
+        await createExpense(...expenseValuesOf(form));
+        toast.success('مصارف با موفقیت ثبت شد');
+      }
+      closeForm();
+      await load();
+    } catch (err) {
+      toast.error(failureText(err, editing ? 'خطا در بروزرسانی مصارف' : 'خطا در ثبت مصارف'));
+      console.error('Error saving expense:', err);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const confirmDelete = async () => {
+    if (deleteId === null) return;
+    setBusy(true);
+    try {
+      await deleteExpense(deleteId);
+      toast.success('مصارف با موفقیت حذف شد');
+      setDeleteId(null);
+      await load();
+    } catch (err) {
+      toast.error('خطا در حذف مصارف');
+      console.error('Error deleting expense:', err);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const openTypeForm = (type: ExpenseType | null) => {
+    setTypeListOpen(false);
+    setEditingType(type);
+    setTypeName(type?.name ?? '');
+    setTypeFormOpen(true);
+  };
+  const closeTypeForm = () => {
+    setTypeFormOpen(false);
+    setEditingType(null);
+    setTypeName('');
+  };
+
+  const saveType = async () => {
+    if (typeName.trim() === '') {
+      toast.error('نام نوع مصارف الزامی است');
+      return;
+    }
+    setBusy(true);
+    try {
+      if (editingType) {
+        await updateExpenseType(editingType.id, typeName);
+        toast.success('نوع مصارف با موفقیت بروزرسانی شد');
+      } else {
+        await createExpenseType(typeName);
+        toast.success('نوع مصارف با موفقیت ثبت شد');
+      }
+      closeTypeForm();
+      setTypeListOpen(true);
+      await load();
+    } catch (err) {
+      toast.error(editingType ? 'خطا در بروزرسانی نوع مصارف' : 'خطا در ثبت نوع مصارف');
+      console.error('Error saving expense type:', err);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const confirmTypeDelete = async () => {
+    if (!typeToDelete) return;
+    setBusy(true);
+    try {
+      await deleteExpenseType(typeToDelete.id);
+      toast.success('نوع مصارف با موفقیت حذف شد');
+      setTypeToDelete(null);
+      await load();
+    } catch (err) {
+      toast.error('خطا در حذف نوع مصارف');
+      console.error('Error deleting expense type:', err);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const typeLabel = (id: number) => types.find((t) => t.id === id)?.name ?? 'نامشخص';
+
+  const columns: DataTableColumn<Expense>[] = [
+    { key: 'expense_type_id', label: 'نوع مصارف', render: (e) => <span className="font-medium">{typeLabel(e.expense_type_id)}</span> },
+    {
+      key: 'amount',
+      label: 'مقدار',
+      sortable: true,
+      render: (e) => (
+        <span className="font-bold text-red-600 dark:text-red-400">
+          {formatNumber(e.amount)} <span className="text-xs font-normal opacity-70">{e.currency}</span>
+        </span>
+      ),
+    },
+    { key: 'rate', label: 'نرخ', sortable: true, render: (e) => String(e.rate) },
+    { key: 'total', label: 'مجموع', sortable: true, render: (e) => <span className="font-bold">{formatNumber(e.total)}</span> },
+    { key: 'date', label: 'تاریخ', sortable: true, render: (e) => formatPersianDate(e.date) },
+    { key: 'bill_no', label: 'شماره بل', render: (e) => e.bill_no || '-' },
+    { key: 'description', label: 'توضیحات', render: (e) => e.description || '-' },
+  ];
+
+  return (
+    <div dir="rtl" className={pageBackground}>
+      <div className="mx-auto w-full max-w-7xl flex-1">
+        <PageHeader
+          title="مدیریت مصارف"
+          backLabel="بازگشت به داشبورد"
+          onBack={onBack}
+          actions={[
+            { label: 'مدیریت انواع مصارف', onClick: () => setTypeListOpen(true), variant: 'secondary', icon: <Tags size={20} /> },
+            { label: 'ثبت مصارف جدید', onClick: () => openForm(null), variant: 'primary', icon: <Plus size={20} /> },
+          ]}
+        />
+        <SearchBox value={query.search} placeholder="جستجو بر اساس ارز یا تاریخ..." onChange={setSearch} />
+        <DataTable
+          data={rows}
+          columns={columns}
+          loading={busy}
+          total={total}
+          {...listProps}
+          actions={(e) => <EditDeleteButtons onEdit={() => openForm(e)} onDelete={() => setDeleteId(e.id)} />}
+        />
+      </div>
+      <Footer />
+      {formOpen && (
+        <FormDialog title={editing ? 'ویرایش' : 'ثبت مصارف جدید'} busy={busy} wide onSubmit={() => void save()} onClose={closeForm}>
+          <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
+            <div>
+              <div className="mb-2 flex items-center justify-between gap-2">
+                <span className="text-sm font-medium text-gray-700 dark:text-gray-300">
+                  نوع مصارف<span className="mr-1 text-red-500">*</span>
+                </span>
+                <button
+                  type="button"
+                  onClick={() => {
+                    setFormOpen(false);
+                    setTypeListOpen(true);
+                  }}
+                  className="rounded-lg bg-purple-100 px-2 py-1 text-xs font-semibold text-purple-700 hover:bg-purple-200 dark:bg-purple-900/40 dark:text-purple-300"
+                >
+                  مدیریت انواع مصارف
+                </button>
+              </div>
+              <select required value={form.expense_type_id} className={inputClass} onChange={(e) => set('expense_type_id')(e.target.value)}>
+                <option value="">نوع مصارف را انتخاب کنید</option>
+                {types.map((t) => (
+                  <option key={t.id} value={t.id}>
+                    {t.name}
+                  </option>
+                ))}
+              </select>
+            </div>
+            <Field label="حساب">
+              <select value={form.account_id} className={inputClass} onChange={(e) => set('account_id')(e.target.value)}>
+                <option value="">انتخاب حساب (اختیاری)</option>
+                {accounts
+                  .filter((a) => a.is_active)
+                  .map((a) => (
+                    <option key={a.id} value={a.id}>
+                      {a.name}
+                    </option>
+                  ))}
+              </select>
+            </Field>
+            <TextField label="مقدار" starred required type="number" step="0.01" value={form.amount} placeholder="مقدار را وارد کنید" dir="ltr" onChange={set('amount')} />
+            <Field label="ارز" required>
+              <select required value={form.currency} className={inputClass} onChange={(e) => set('currency')(e.target.value)}>
+                <option value="">انتخاب ارز</option>
+                {currencies.map((c) => (
+                  <option key={c.id} value={c.name}>
+                    {c.name}
+                  </option>
+                ))}
+              </select>
+            </Field>
+            <TextField label="نرخ" starred required type="number" step="0.01" value={form.rate} placeholder="نرخ ارز" dir="ltr" onChange={set('rate')} />
+            <TextField label="مجموع" readOnly value={form.total} dir="ltr" onChange={() => undefined} />
+            <Field label="تاریخ" required>
+              <DatePicker required value={form.date} placeholder="تاریخ را انتخاب کنید" onChange={set('date')} />
+            </Field>
+            <TextField label="شماره بل" value={form.bill_no} placeholder="شماره بل را وارد کنید" onChange={set('bill_no')} />
+          </div>
+          <Field label="توضیحات">
+            <textarea rows={3} value={form.description} placeholder="توضیحات را وارد کنید" className={inputClass} onChange={(e) => set('description')(e.target.value)} />
+          </Field>
+        </FormDialog>
+      )}
+      {deleteId !== null && (
+        <DeleteConfirm message="آیا از حذف این مصارف اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+      )}
+      {typeListOpen && (
+        <ExpenseTypeList
+          types={types}
+          onAdd={() => openTypeForm(null)}
+          onEdit={(t) => openTypeForm(t)}
+          onDelete={(t) => setTypeToDelete(t)}
+          onClose={() => setTypeListOpen(false)}
+        />
+      )}
+      {typeFormOpen && (
+        <ExpenseTypeForm editing={editingType !== null} name={typeName} busy={busy} onName={setTypeName} onSave={() => void saveType()} onClose={closeTypeForm} />
+      )}
+      {typeToDelete && (
+        <DeleteConfirm
+          message="آیا از حذف این نوع مصارف اطمینان دارید؟"
+          busy={busy}
+          onConfirm={() => void confirmTypeDelete()}
+          onClose={() => setTypeToDelete(null)}
+        />
+      )}
+    </div>
+  );
+}
