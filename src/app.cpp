@@ -6,6 +6,8 @@
 
 #include "commands/app_state.h"
 #include "commands/dispatch.h"
+#include "server/ai_sdk_url.h"
+#include "server/ai_server.h"
 #include "shell/app_context.h"
 #include "shell/shell.h"
 #include "startup/startup_sequence.h"
@@ -32,6 +34,9 @@ int run(bool automation) {
 
   commands::AppState state;
   std::shared_ptr<startup::DbServerProcess> server;
+  server::AiServerConfig ai_server;
+  ai_server.resource_dir = bundled_resources();
+  ai_server.sdk_url = server::resolve_ai_sdk_url(shell::app_config().ai_sdk_url);
   shell::Shell app;
   app.plugin(shell::opener_plugin())
       .plugin(shell::dialog_plugin())
@@ -40,7 +45,8 @@ int run(bool automation) {
       .plugin(shell::updater_plugin())
       .setup([&] {
         startup::SetupOptions options;
-        options.resource_dir = bundled_resources();
+        options.resource_dir = ai_server.resource_dir;
+        options.start_ai_server = [config = ai_server] { server::run_ai_server_thread(config); };
         server = startup::run_setup_step(options);
         state.embedded_server = server;
       })
@@ -53,6 +59,7 @@ int run(bool automation) {
     std::cerr << context.error() << "\n";
     return kFatalStatus;
   }
+  ai_server.app_folder = context->app_data;
 
   shell::ShellOptions options;
   options.automation = automation;

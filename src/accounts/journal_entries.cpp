@@ -7,6 +7,7 @@
 #include "accounts/journal_posting.h"
 #include "db/record_row.h"
 #include "startup/locked_database.h"
+#include "trade/paged_list.h"
 
 namespace korvel::accounts {
 namespace {
@@ -24,6 +25,14 @@ Result<JournalEntry> read_entry(db::Database& db, std::int64_t id, std::string_v
   if (rows.empty()) return fail(std::string(none));
   return std::move(rows.front());
 }
+
+// Newest date first; the builder adds the id as the last key.
+constexpr trade::PagedList kEntryList{
+    .table = "journal_entries",
+    .columns = "id, entry_number, entry_date, description, reference_type, reference_id, created_at, updated_at",
+    .default_order = "ORDER BY entry_date DESC",
+    .noun = "journal entries",
+};
 
 // Takes each stored line of the entry back off its account's balance.
 Result<void> undo_lines(db::Database& db, std::int64_t entry_id) {
@@ -60,6 +69,11 @@ Result<records::JournalEntryDetail> get_journal_entry(db::DbState& state, std::i
                       "Failed to fetch journal entry lines: ");
     return records::JournalEntryDetail{std::move(entry), std::move(lines)};
   });
+}
+
+Result<records::PaginatedResponse<JournalEntry>> get_journal_entries(db::DbState& state, std::int64_t page,
+                                                                     std::int64_t per_page) {
+  return trade::locked_page(state, kEntryList, {.page = page, .per_page = per_page}, db::as_record<JournalEntry>());
 }
 
 Result<JournalEntry> create_journal_entry(db::DbState& state, std::string entry_date,

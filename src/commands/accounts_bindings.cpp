@@ -34,6 +34,7 @@ constexpr Binding kAccountsBindings[] = {
                             "notes"),
 
     bind<&get_journal_entry>("get_journal_entry", "id"),
+    bind<&get_journal_entries>("get_journal_entries", "page", "perPage"),
     bind<&create_journal_entry>("create_journal_entry", "entryDate", "description", "referenceType", "referenceId",
                                 "lines"),
     bind<&update_journal_entry>("update_journal_entry", "entryId", "newLines"),

@@ -28,6 +28,8 @@ struct AppConfig {
   std::string_view identifier;
   WindowConfig window;
   UpdaterConfig updater;
+  // The AI service's browser SDK (its fixed https address), loaded by the AI pages.
+  std::string_view ai_sdk_url;
 };
 
 // The plugin commands granted to the window's script, resolved from config/capability.json.

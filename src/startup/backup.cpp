@@ -11,6 +11,7 @@
 #include "startup/backup_tools.h"
 #include "startup/data_folder.h"
 #include "startup/process.h"
+#include "startup/whole_file.h"
 
 namespace korvel::startup {
 
@@ -40,43 +41,6 @@ std::unexpected<std::string> with_prefix(std::string_view prefix, std::string_vi
 std::unexpected<std::string> dump_failed(const DumpTexts& texts, std::string_view detail) {
   return texts.failed_detail ? with_prefix(texts.failed, detail) : fail(std::string(texts.failed));
 }
-
-// A temporary file beside the target, removed unless it was renamed over the target.
-class TempFile {
- public:
-  explicit TempFile(const fs::path& target) {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    name_ = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
-    if (fd_ < 0) error_ = errno;
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!kept_ && error_ == 0) ::unlink(name_.c_str());
-  }
-
-  int fd() const { return fd_; }
-  int error() const { return error_; }
-
-  // Flushes the file to disk and renames it over `target`; the errno of a failure, else 0.
-  int commit(const fs::path& target) {
-    if (::fsync(fd_) != 0) return errno;
-    const int closed = ::close(fd_);
-    fd_ = -1;
-    if (closed != 0) return errno;
-    if (::rename(name_.c_str(), target.c_str()) != 0) return errno;
-    kept_ = true;
-    return 0;
-  }
-
- private:
-  std::string name_;
-  int fd_ = -1;
-  int error_ = 0;
-  bool kept_ = false;
-};
 
 // Whether the file's last non-empty line is the dump tool's closing line.
 bool dump_is_complete(int fd) {

@@ -58,4 +58,16 @@ Result<void> write_private_file(const fs::path& file, std::string_view text) {
   return {};
 }
 
+Result<void> create_private_folders(const fs::path& folder) {
+  fs::path made;
+  for (const fs::path& part : folder) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    return fail(std::strerror(errno));
+  }
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return fail(std::strerror(ENOTDIR));
+  return {};
+}
+
 }  // namespace korvel::startup

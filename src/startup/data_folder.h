@@ -22,4 +22,8 @@ std::filesystem::path data_folder_env_path();
 // (mode 0600, also when it existed before): the files of the data folder hold passwords.
 Result<void> write_private_file(const std::filesystem::path& file, std::string_view text);
 
+// Creates `folder` with every missing folder above it, each new one open to its owner
+// only (mode 0700); folders that exist stay as they are. The failure is the system's text.
+Result<void> create_private_folders(const std::filesystem::path& folder);
+
 }  // namespace korvel::startup

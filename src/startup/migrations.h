@@ -40,6 +40,12 @@ Result<void> add_company_settings_columns(db::Database& db);
 // Creates `sale_discount_codes` when it is missing.
 Result<void> create_sale_discount_codes(db::Database& db);
 
+// Adds the prefix indexes on the dates that the reports filter by range (`sales`,
+// `purchases` and `expenses` by `date`, `account_transactions` by `transaction_date`):
+// the dates are TEXT "YYYY-MM-DD", so their first ten characters are the whole key.
+// An index already there is left as it is.
+Result<void> add_report_date_indexes(db::Database& db);
+
 // Copies every non-zero account balance into `account_currency_balances` and
 // gives sales without a currency the base one; answers how many balances it wrote.
 Result<std::int64_t> migrate_account_balances_and_sales(db::Database& db);

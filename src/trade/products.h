@@ -13,15 +13,15 @@ namespace korvel::trade {
 
 // What a product create or update writes; an absent optional is stored NULL.
 struct ProductFields {
-  std::string name;
-  std::optional<std::string> description;
-  std::optional<double> price;
-  std::optional<std::int64_t> currency_id;
-  std::optional<std::int64_t> supplier_id;
-  std::optional<double> stock_quantity;
-  std::optional<std::string> unit;
-  std::optional<std::string> image_path;
-  std::optional<std::string> bar_code;
+  std::string name = {};
+  std::optional<std::string> description = {};
+  std::optional<double> price = {};
+  std::optional<std::int64_t> currency_id = {};
+  std::optional<std::int64_t> supplier_id = {};
+  std::optional<double> stock_quantity = {};
+  std::optional<std::string> unit = {};
+  std::optional<std::string> image_path = {};
+  std::optional<std::string> bar_code = {};
 };
 
 Result<records::PaginatedResponse<records::Product>> get_products(db::DbState& state, std::int64_t page,

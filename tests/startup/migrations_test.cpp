@@ -7,6 +7,7 @@
 
 #include "schema_fixture.h"
 #include "startup/chart_of_accounts.h"
+#include "startup/migrations.h"
 #include "startup/table_init.h"
 
 namespace korvel::test {
@@ -220,6 +221,30 @@ TEST_F(MigrationsTest, MigrateReportsAMissingTableWithItsPrefix) {
   auto migrated = startup::migrate_existing_data(state_);
   ASSERT_FALSE(migrated.has_value());
   EXPECT_THAT(migrated.error(), AllOf(StartsWith("Failed to fetch accounts: "), HasSubstr("ERROR 1146 (42S02)")));
+}
+
+// The reports' date indexes come with the schema, come back on the next opening when
+// one was dropped, and a database whose table cannot take one still opens.
+TEST_F(MigrationsTest, ReportDateIndexesAreAddedWhereMissing) {
+  const std::string indexes =
+      "SELECT CONCAT(table_name, '.', column_name, '(', sub_part, ')') FROM information_schema.statistics "
+      "WHERE table_schema = DATABASE() AND index_name LIKE 'idx\\_%\\_date'";
+  const std::vector<std::string> all{"account_transactions.transaction_date(10)", "expenses.date(10)",
+                                     "purchases.date(10)", "sales.date(10)"};
+  make_schema();
+  EXPECT_EQ(sorted_texts(indexes), all);
+
+  run("DROP INDEX idx_sales_date ON sales");
+  make_schema();
+  EXPECT_EQ(sorted_texts(indexes), all);
+
+  run("DROP INDEX idx_expenses_date ON expenses");
+  run("ALTER TABLE expenses DROP COLUMN date");
+  make_schema();
+  auto again = startup::add_report_date_indexes(db());
+  ASSERT_FALSE(again.has_value());
+  EXPECT_THAT(again.error(), StartsWith("Failed to add report date index: "));
+  EXPECT_EQ(sorted_texts(indexes).size(), 3u);
 }
 
 }  // namespace

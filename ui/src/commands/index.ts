@@ -9,4 +9,5 @@ export * from './users';
 export * from './lists';
 export * from './staff';
 export * from './catalogue';
+export * from './money';
 export * from './plugins';
