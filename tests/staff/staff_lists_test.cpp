@@ -38,8 +38,10 @@ class StaffLists : public StaffTest {
   std::vector<std::int64_t> every_id(const std::string& command, std::int64_t per_page) {
     std::vector<std::int64_t> ids;
     const json first = list(command, {}, {}, {}, 1, per_page);
-    for (std::int64_t page = 1; page <= first["total_pages"].get<std::int64_t>(); ++page)
-      for (const json& item : list(command, {}, {}, {}, page, per_page)["items"]) ids.push_back(item["id"]);
+    for (std::int64_t page = 1; page <= first["total_pages"].get<std::int64_t>(); ++page) {
+      const json answer = list(command, {}, {}, {}, page, per_page);
+      for (const json& item : answer["items"]) ids.push_back(item["id"]);
+    }
     return ids;
   }
 };
@@ -97,17 +99,17 @@ TEST_F(StaffLists, SalariesSearchTheYearAsTextTheMonthAndTheEmployeesName) {
     std::optional<std::string> search, sort_by, sort_order;
     Names amounts;
   } cases[] = {
-      {{}, {}, {}, {"200.0", "300.0", "100.0"}},  // year, then month (as text), descending
-      {" ", {}, {}, {"200.0", "300.0", "100.0"}},
-      {"1403", {}, {}, {"200.0", "300.0"}},
-      {"40", {}, {}, {"200.0", "300.0", "100.0"}},  // part of the year's text
+      {{}, {}, {}, {"300.0", "200.0", "100.0"}},  // year, then month as text ("حمل" after "ثور"), descending
+      {" ", {}, {}, {"300.0", "200.0", "100.0"}},
+      {"1403", {}, {}, {"300.0", "200.0"}},
+      {"40", {}, {}, {"300.0", "200.0", "100.0"}},  // part of the year's text
       {"ثور", {}, {}, {"200.0", "100.0"}},
       {"Kari", {}, {}, {"300.0", "100.0"}},
       {"Nobody", {}, {}, {}},
       {{}, "amount", "desc", {"300.0", "200.0", "100.0"}},
       {{}, "amount", {}, {"100.0", "200.0", "300.0"}},
-      {{}, "deductions", "asc", {"200.0", "300.0", "100.0"}},  // not a sort column
-      {{}, "employee_id", "asc", {"200.0", "300.0", "100.0"}},
+      {{}, "deductions", "asc", {"300.0", "200.0", "100.0"}},  // not a sort column
+      {{}, "employee_id", "asc", {"300.0", "200.0", "100.0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.search.value_or("-") + " / " + c.sort_by.value_or("-") + " / " + c.sort_order.value_or("-"));
@@ -134,7 +136,7 @@ TEST_F(StaffLists, DeductionsSearchTheCurrencyTheMonthAndTheYearAsText) {
       {"usd", {}, {}, {"20.0"}},
       {"حمل", {}, {}, {"30.0", "10.0"}},
       {{}, "year", "desc", {"20.0", "30.0", "10.0"}},
-      {{}, "rate", "desc", {"20.0", "30.0", "10.0"}},
+      {{}, "rate", "desc", {"20.0", "10.0", "30.0"}},  // equal rates: the newer row first
       {{}, "amount", "up", {"10.0", "20.0", "30.0"}},
       {{}, "Year", "asc", {"20.0", "30.0", "10.0"}},  // not a sort column
       {{}, "employee_id", "asc", {"20.0", "30.0", "10.0"}},
@@ -196,8 +198,10 @@ TEST_F(StaffLists, RowsOfEqualSortKeysArePagedWithoutRepeats) {
   }
   // Sorting by year alone, where every salary has the same year.
   std::vector<std::int64_t> by_year;
-  for (std::int64_t page = 1; page <= 3; ++page)
-    for (const json& item : list("get_salaries", {}, "year", "desc", page, 2)["items"]) by_year.push_back(item["id"]);
+  for (std::int64_t page = 1; page <= 3; ++page) {
+    const json answer = list("get_salaries", {}, "year", "desc", page, 2);
+    for (const json& item : answer["items"]) by_year.push_back(item["id"]);
+  }
   EXPECT_EQ(std::set<std::int64_t>(by_year.begin(), by_year.end()).size(), 6u);
 }
 

@@ -229,7 +229,7 @@ export default function SalaryPage({ onBack, onNavigateToDeduction }: SalaryPage
                 {monthDeductions.map((d) => (
                   <div key={d.id} className="flex justify-between">
                     <span>{`${formatNumber(d.amount)} ${d.currency} × ${d.rate}`}</span>
-                    <span className="font-bold text-red-600 dark:text-red-400">{formatNumber(d.amount * d.rate)} افغانی</span>
+                    <span className="font-bold text-red-600 dark:text-red-400">{`${formatNumber(d.amount * d.rate)} افغانی`}</span>
                   </div>
                 ))}
               </div>
