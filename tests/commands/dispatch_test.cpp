@@ -155,10 +155,8 @@ TEST_F(SignedIn, NearMissesOfDbOpenAreNotFound) {
 }
 
 TEST_F(SignedIn, CommandsOfLaterSubsystemsAreNotFoundYet) {
-                                "get_accounts", "create_sale", "get_employees"}) {
-                                "store_puter_credentials", "create_sale", "get_employees"}) {
-  for (std::string_view name : {"get_suppliers", "print_sale_receipt_thermal", "get_puter_credentials",
   for (std::string_view name : {"print_sale_receipt_thermal", "get_puter_credentials", "store_puter_credentials",
+                                "create_sale", "get_employees"}) {
     EXPECT_EQ(call(name, "{}").error(), not_found(name));
   }
 }
