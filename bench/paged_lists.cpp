@@ -10,24 +10,19 @@
 // Each benchmark runs five times, interleaved; the ratios compare the medians.
 #include <benchmark/benchmark.h>
 #include <mysql.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "commands/app_state.h"
 #include "commands/dispatch.h"
 #include "json/writer.h"
 #include "startup/schema.h"
-#include "startup/table_init.h"
-#include "support/mariadb_server.h"
 #include "support/test_db.h"
 
 namespace {
@@ -341,49 +336,11 @@ void BM_Plain(benchmark::State& state, const Variant* v) {
   for (auto _ : state) benchmark::DoNotOptimize(pair.run(v->page));
 }
 
-// Keeps each benchmark's time per iteration for the ratio lines: the median of
-// the repetitions when there are several, else the single run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.error_occurred) continue;
-      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!median && run.run_type != Run::RT_Iteration) continue;
-      std::string name = run.run_name.function_name;
-      if (median || medians_.count(name) == 0) {
-        seconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        if (median) medians_.insert(name);
-      }
-    }
-  }
-  std::map<std::string, double> seconds;
-
- private:
-  std::set<std::string> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char only_aggregates[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, interleave, only_aggregates});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  std::string own_info;
-  const char* env = std::getenv("KORVEL_TEST_DB_INFO");
-  if (env == nullptr || !std::filesystem::exists(env)) {
-    own_info = "/tmp/korvel-bench-" + std::to_string(::getpid()) + ".info";
-    if (auto started = test::start_server(own_info); !started) {
-      std::fprintf(stderr, "%s\n", started.error().c_str());
-      return 1;
-    }
-    ::setenv("KORVEL_TEST_DB_INFO", own_info.c_str(), 1);
-  }
+  korvel::bench::initialize(argc, argv);
+  korvel::bench::PrivateServer server;
   int status = 0;
   {
     g_opts = test::fresh_database();
@@ -407,7 +364,7 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
     }
     if (status == 0) {
-      RatioReporter reporter;
+      korvel::bench::RatioReporter reporter;
       benchmark::RunSpecifiedBenchmarks(&reporter);
       for (const Variant& v : kVariants) {
         auto a = reporter.seconds.find(std::string("BM_Ours_") + v.label);
@@ -419,7 +376,6 @@ int main(int argc, char** argv) {
     }
     g_app.db.lock().value()->reset();
   }
-  if (!own_info.empty()) (void)test::stop_server(own_info);
   benchmark::Shutdown();
   return status;
 }
