@@ -2,7 +2,9 @@
 // same JSON answer: a 10,000-row, 8-column table read whole, and a single-row
 // lookup by key. Prints both times and their ratio.
 //
-// Uses the test run's private MariaDB, or one of its own (own_server.h).
+// Uses the test run's private MariaDB when its info file is there (after
+// `ctest -R test_mariadb_start`, or KORVEL_TEST_DB_INFO naming one); otherwise
+// starts a private server of its own for the run and stops it at the end.
 //   ./bench_db_query [--benchmark_min_time=2]
 // Each benchmark runs five times, interleaved; the ratios compare the medians.
 #include <benchmark/benchmark.h>
@@ -11,14 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "db/commands/statement_commands.h"
 #include "json/writer.h"
-#include "own_server.h"
 #include "records/describe.h"
 #include "support/test_db.h"
 
@@ -224,30 +224,8 @@ BENCHMARK(BM_AllRows_Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lookup_Layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lookup_Plain)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration for the ratio lines: the median of
-// the repetitions when there are several, else the single run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.error_occurred) continue;
-      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!median && run.run_type != Run::RT_Iteration) continue;
-      std::string name = run.run_name.function_name;
-      if (median || medians_.count(name) == 0) {
-        seconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        if (median) medians_.insert(name);
-      }
-    }
-  }
-  std::map<std::string, double> seconds;
-
- private:
-  std::set<std::string> medians_;
-};
-
-void print_ratio(const RatioReporter& r, const char* what, const std::string& name, const char* layer = "Layer") {
+void print_ratio(const korvel::bench::RatioReporter& r, const char* what, const std::string& name,
+                 const char* layer = "Layer") {
   auto ours = r.seconds.find("BM_" + name + "_" + layer);
   auto plain = r.seconds.find("BM_" + name + "_Plain");
   if (ours == r.seconds.end() || plain == r.seconds.end()) return;
@@ -258,17 +236,8 @@ void print_ratio(const RatioReporter& r, const char* what, const std::string& na
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The machine's load drifts: by default repeat, interleave the benchmarks and
-  // compare medians. Options given on the command line come later and win.
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char only_aggregates[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, interleave, only_aggregates});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  bench::OwnServer server;
-  if (!server.ready()) return 1;
+  korvel::bench::initialize(argc, argv);
+  korvel::bench::PrivateServer server;
   int status = 0;
   {
     g_opts = test::fresh_database();
@@ -285,7 +254,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the two answers differ\n");
       status = 1;
     } else {
-      RatioReporter reporter;
+      korvel::bench::RatioReporter reporter;
       benchmark::RunSpecifiedBenchmarks(&reporter);
       print_ratio(reporter, "db_query, 10,000 rows x 8 columns", "AllRows");
       print_ratio(reporter, "row reads alone, 10,000 rows x 8 columns", "AllRows", "Rows");

@@ -4,7 +4,7 @@
 // the date prefix indexes and without them (same answers, checked); then the
 // whole-year sales report (main, lines, payments) must answer.
 //   ./bench_reports [--benchmark_min_time=1]
-// Uses the test run's private MariaDB, or one of its own (own_server.h).
+// Uses the test run's private MariaDB, or one of its own (bench_support.h).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -15,7 +15,7 @@
 #include <string>
 
 #include "db/commands/statement_commands.h"
-#include "own_server.h"
+#include "bench_support.h"
 #include "records/describe.h"
 #include "startup/migrations.h"
 #include "startup/schema.h"
@@ -166,8 +166,7 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
 
-  bench::OwnServer server;
-  if (!server.ready()) return 1;
+  bench::PrivateServer server;
   {
     auto slot = g_state.lock();
     (*slot)->emplace(test::fresh_database());

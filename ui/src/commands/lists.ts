@@ -12,3 +12,6 @@ export type Row = Record<string, unknown>;
 
 export const getPurchases = pagedList<Row>('get_purchases', 'date');
 export const getSales = pagedList<Row>('get_sales', 'date');
+
+// The typed catalogue lists live with the other catalogue wrappers; callers that reach them here keep working.
+export { getProducts, getSuppliers } from './catalogue';
