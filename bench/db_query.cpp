@@ -2,19 +2,15 @@
 // same JSON answer: a 10,000-row, 8-column table read whole, and a single-row
 // lookup by key. Prints both times and their ratio.
 //
-// Uses the test run's private MariaDB when its info file is there (after
-// `ctest -R test_mariadb_start`, or KORVEL_TEST_DB_INFO naming one); otherwise
-// starts a private server of its own for the run and stops it at the end.
+// Uses the test run's private MariaDB, or one of its own (own_server.h).
 //   ./bench_db_query [--benchmark_min_time=2]
 // Each benchmark runs five times, interleaved; the ratios compare the medians.
 #include <benchmark/benchmark.h>
 #include <mysql.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -22,8 +18,8 @@
 
 #include "db/commands/statement_commands.h"
 #include "json/writer.h"
+#include "own_server.h"
 #include "records/describe.h"
-#include "support/mariadb_server.h"
 #include "support/test_db.h"
 
 namespace {
@@ -271,16 +267,8 @@ int main(int argc, char** argv) {
   args.insert(args.begin() + 1, {repetitions, interleave, only_aggregates});
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  std::string own_info;
-  const char* env = std::getenv("KORVEL_TEST_DB_INFO");
-  if (env == nullptr || !std::filesystem::exists(env)) {
-    own_info = "/tmp/korvel-bench-" + std::to_string(::getpid()) + ".info";
-    if (auto started = test::start_server(own_info); !started) {
-      std::fprintf(stderr, "%s\n", started.error().c_str());
-      return 1;
-    }
-    ::setenv("KORVEL_TEST_DB_INFO", own_info.c_str(), 1);
-  }
+  bench::OwnServer server;
+  if (!server.ready()) return 1;
   int status = 0;
   {
     g_opts = test::fresh_database();
@@ -305,7 +293,6 @@ int main(int argc, char** argv) {
     }
     g_state.lock().value()->reset();
   }
-  if (!own_info.empty()) (void)test::stop_server(own_info);
   benchmark::Shutdown();
   return status;
 }

@@ -14,7 +14,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   libcrypt-dev libsodium-dev libcurl4-openssl-dev zlib1g-dev libbrotli-dev
   libcpp-httplib-dev libicu-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-19 libclang-rt-19-dev
   util-linux
   xvfb xauth dbus-x11 fonts-dejavu-core
   lame libjpeg-turbo-progs

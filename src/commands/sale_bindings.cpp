@@ -1,8 +1,36 @@
 #include "commands/bindings.h"
+#include "trade/discount_codes.h"
+#include "trade/sale_payments.h"
+#include "trade/sale_reads.h"
+#include "trade/sales.h"
+#include "trade/stock_report.h"
 
 namespace korvel::commands {
+namespace {
+
+using namespace korvel::trade;
 
 // Sales, their lines and payments, discount codes and the stock report.
-std::span<const Binding> sale_bindings() { return {}; }
+constexpr Binding kSaleBindings[] = {
+    bind<&get_sale>("get_sale", "id"),
+    bind<&delete_sale>("delete_sale", "id"),
+    bind<&get_sale_items>("get_sale_items", "saleId"),
+    bind<&get_sale_additional_costs>("get_sale_additional_costs", "saleId"),
+
+    bind<&get_sale_payments>("get_sale_payments", "saleId"),
+    bind<&delete_sale_payment>("delete_sale_payment", "id"),
+
+    bind<&get_discount_codes>("get_discount_codes", "search"),
+    bind<&create_discount_code>("create_discount_code", "payload"),
+    bind<&update_discount_code>("update_discount_code", "id", "payload"),
+    bind<&delete_discount_code>("delete_discount_code", "id"),
+    bind<&validate_discount_code>("validate_discount_code", "code", "subtotal"),
+
+    bind<&get_stock_by_batches>("get_stock_by_batches"),
+};
+
+}  // namespace
+
+std::span<const Binding> sale_bindings() { return kSaleBindings; }
 
 }  // namespace korvel::commands

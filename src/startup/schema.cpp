@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "db/database.h"
+#include "startup/migrations.h"
 #include "startup/passwords.h"
 #include "startup/schema_sql.h"
 
@@ -134,6 +135,9 @@ Result<void> init_schema(db::Database& db) {
     if (auto created = run_statement(db, table.create_sql); !created) return created;
     if (auto seeded = seed_table(db, table.name, first_user); !seeded) return seeded;
   }
+  add_list_order_indexes(db);
+  // The date indexes only make reports faster: a database where one cannot be made still opens.
+  (void)add_report_date_indexes(db);
   return {};
 }
 

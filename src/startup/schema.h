@@ -12,8 +12,9 @@ class Database;
 namespace korvel::startup {
 
 // Brings the open database up to the full schema: creates whichever of the
-// application's tables are missing and seeds the tables it created. Cheap when
-// every table is there (one query). Runs on the given connection only.
+// application's tables are missing, seeds the tables it created and adds the
+// reports' date indexes where they are missing. Cheap when everything is there
+// (two queries). Runs on the given connection only.
 Result<void> init_schema(db::Database& db);
 
 // The first user ("testuser", role admin) signs in with these settings from the

@@ -27,3 +27,15 @@ inline std::unexpected<std::string> fail(std::string text) { return std::unexpec
 #define KORVEL_TRY_PREFIX(decl, expr, prefix) \
   KORVEL_TRY_PREFIX_IMPL(KORVEL_CONCAT(korvel_try_, __LINE__), decl, expr, prefix)
 #define KORVEL_TRY(decl, expr) KORVEL_TRY_PREFIX(decl, expr, "")
+
+// The same for an operation that answers nothing but may fail (a Result<void>, an
+// affected-row count):
+//   KORVEL_CHECK(lock_batches(db, ids));
+//   KORVEL_CHECK_PREFIX(scope.commit(), "Failed to insert sale: ");
+#define KORVEL_CHECK_PREFIX(expr, prefix)                                           \
+  do {                                                                              \
+    if (auto korvel_check = (expr); !korvel_check)                                  \
+      return ::korvel::fail(std::string(prefix) + std::move(korvel_check).error()); \
+  } while (0)
+#define KORVEL_CHECK(expr) KORVEL_CHECK_PREFIX(expr, "")
+#define KORVEL_TRY_STEP(expr, prefix) KORVEL_CHECK_PREFIX(expr, prefix)

@@ -7,6 +7,7 @@
 
 #include "schema_fixture.h"
 #include "startup/chart_of_accounts.h"
+#include "startup/migrations.h"
 #include "startup/table_init.h"
 
 namespace korvel::test {
@@ -89,10 +90,11 @@ TEST_F(MigrationsTest, MissingColumnsAreAdded) {
   run("ALTER TABLE users DROP COLUMN profile_picture");
   run("ALTER TABLE company_settings DROP COLUMN auto_backup_dir");
   run("ALTER TABLE company_settings MODIFY COLUMN logo TEXT");
+  run("ALTER TABLE employees MODIFY COLUMN photo_path TEXT");
   run("DROP TABLE sale_discount_codes");
 
   for (auto command : {startup::init_sales_table, startup::init_users_table, startup::init_company_settings_table,
-                       startup::init_sale_discount_codes_table}) {
+                       startup::init_sale_discount_codes_table, startup::init_employees_table}) {
     EXPECT_EQ(command(state_), Result<std::string>("OK"));
   }
   // The columns come back last in their tables; compare them by name and type.
@@ -109,6 +111,7 @@ TEST_F(MigrationsTest, MissingColumnsAreAdded) {
   EXPECT_EQ(column("users", "profile_picture"), Lines{"mediumtext YES NULL"});
   EXPECT_EQ(column("company_settings", "auto_backup_dir"), Lines{"text YES NULL"});
   EXPECT_EQ(column("company_settings", "logo"), Lines{"mediumtext YES NULL"});
+  EXPECT_EQ(column("employees", "photo_path"), Lines{"mediumtext YES NULL"});
   EXPECT_EQ(count("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = DATABASE() "
                   "AND table_name = 'sale_discount_codes'"),
             10);
@@ -119,8 +122,10 @@ TEST_F(MigrationsTest, MissingTables) {
   run("SET FOREIGN_KEY_CHECKS = 0");
   run("DROP TABLE sales");
   run("DROP TABLE company_settings");
+  run("DROP TABLE employees");
   run("SET FOREIGN_KEY_CHECKS = 1");
   EXPECT_EQ(startup::init_sales_table(state_), Result<std::string>("OK"));
+  EXPECT_EQ(startup::init_employees_table(state_), Result<std::string>("OK"));
   auto company = startup::init_company_settings_table(state_);
   ASSERT_FALSE(company.has_value());
   // The database's own text, with no prefix of ours.
@@ -216,6 +221,30 @@ TEST_F(MigrationsTest, MigrateReportsAMissingTableWithItsPrefix) {
   auto migrated = startup::migrate_existing_data(state_);
   ASSERT_FALSE(migrated.has_value());
   EXPECT_THAT(migrated.error(), AllOf(StartsWith("Failed to fetch accounts: "), HasSubstr("ERROR 1146 (42S02)")));
+}
+
+// The reports' date indexes come with the schema, come back on the next opening when
+// one was dropped, and a database whose table cannot take one still opens.
+TEST_F(MigrationsTest, ReportDateIndexesAreAddedWhereMissing) {
+  const std::string indexes =
+      "SELECT CONCAT(table_name, '.', column_name, '(', sub_part, ')') FROM information_schema.statistics "
+      "WHERE table_schema = DATABASE() AND index_name LIKE 'idx\\_%\\_date'";
+  const std::vector<std::string> all{"account_transactions.transaction_date(10)", "expenses.date(10)",
+                                     "purchases.date(10)", "sales.date(10)"};
+  make_schema();
+  EXPECT_EQ(sorted_texts(indexes), all);
+
+  run("DROP INDEX idx_sales_date ON sales");
+  make_schema();
+  EXPECT_EQ(sorted_texts(indexes), all);
+
+  run("DROP INDEX idx_expenses_date ON expenses");
+  run("ALTER TABLE expenses DROP COLUMN date");
+  make_schema();
+  auto again = startup::add_report_date_indexes(db());
+  ASSERT_FALSE(again.has_value());
+  EXPECT_THAT(again.error(), StartsWith("Failed to add report date index: "));
+  EXPECT_EQ(sorted_texts(indexes).size(), 3u);
 }
 
 }  // namespace

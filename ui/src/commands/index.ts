@@ -7,4 +7,7 @@ export * from './tables';
 export * from './company';
 export * from './users';
 export * from './lists';
+export * from './staff';
+export * from './catalogue';
+export * from './money';
 export * from './plugins';

@@ -3,7 +3,9 @@ import { invoke } from './invoke';
 import { updateCompanySettings, createDailyBackup } from './company';
 import { dbExecute } from './sql';
 import { saveEnvConfig } from './database';
-import { getDeductions, getProducts, getPurchases, getSales, getSuppliers } from './lists';
+import { getProducts, getSuppliers } from './catalogue';
+import { getPurchases, getSales } from './lists';
+import { getDeductions } from './staff';
 import * as tables from './tables';
 import { fakeBridge } from './testBridge';
 

@@ -1,5 +1,7 @@
 // The dashboard's five figures, counted from whole lists (there is no count command).
-import { getDeductions, getProducts, getPurchases, getSales, getSuppliers } from '../commands/lists';
+import { getProducts, getSuppliers } from '../commands/catalogue';
+import { getPurchases, getSales } from '../commands/lists';
+import { getDeductions } from '../commands/staff';
 
 export interface DashboardStats {
   productsCount: number;

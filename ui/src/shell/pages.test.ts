@@ -5,6 +5,9 @@ import Dashboard from './pages/Dashboard';
 import UsersPage from './pages/UsersPage';
 import ProfilePage from './pages/ProfilePage';
 import CompanySettingsPage from './pages/CompanySettingsPage';
+import EmployeePage from '../staff/EmployeePage';
+import SalaryPage from '../staff/SalaryPage';
+import DeductionPage from '../staff/DeductionPage';
 import type { PageContext } from './rootTypes';
 
 const goBack = () => undefined;
@@ -12,12 +15,12 @@ const navigateTo = () => undefined;
 const replaceCurrentUser = () => undefined;
 const user = { id: 7, username: 'ali', email: 'a@b.c' };
 
-function pageOf(currentPage: string) {
+function pageOf(currentPage: string, navigate: (page: string) => void = navigateTo) {
   const ctx = {
     currentPage,
     currentUser: user,
     companySettings: null,
-    navigateTo,
+    navigateTo: navigate,
     goBack,
     replaceCurrentUser,
     selectedSupplierId: null,
@@ -35,10 +38,23 @@ describe('page table', () => {
     ['users', UsersPage, { currentUser: user }],
     ['profile', ProfilePage, { userId: 7, onProfileUpdate: replaceCurrentUser }],
     ['company', CompanySettingsPage, { onNavigate: navigateTo }],
+    ['deduction', DeductionPage, {}],
   ] as const)('%s shows its screen', (page, screen, props) => {
     const element = pageOf(page);
     expect(element.type).toBe(screen);
     expect(element.props).toMatchObject({ onBack: goBack, ...props });
+  });
+
+  it.each([
+    ['employee', EmployeePage, 'onNavigateToSalary', 'salary'],
+    ['salary', SalaryPage, 'onNavigateToDeduction', 'deduction'],
+  ] as const)('%s shows its screen, whose header action opens %s', (page, screen, action, next) => {
+    const opened: string[] = [];
+    const element = pageOf(page, (to) => opened.push(to));
+    expect(element.type).toBe(screen);
+    expect(element.props.onBack).toBe(goBack);
+    (element.props[action] as () => void)();
+    expect(opened).toEqual([next]);
   });
 
   it.each(['dashboard', 'invoice', 'supplierDetail', 'customerDetail', 'nothing'])(

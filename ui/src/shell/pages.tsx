@@ -5,6 +5,10 @@ import Dashboard from './pages/Dashboard';
 import UsersPage from './pages/UsersPage';
 import ProfilePage from './pages/ProfilePage';
 import CompanySettingsPage from './pages/CompanySettingsPage';
+import EmployeePage from '../staff/EmployeePage';
+import SalaryPage from '../staff/SalaryPage';
+import DeductionPage from '../staff/DeductionPage';
+import ReportPage from '../accounts/reports/ReportPage';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
@@ -14,6 +18,10 @@ const screens: Partial<Record<PageId, Screen>> = {
   users: (ctx) => <UsersPage onBack={ctx.goBack} currentUser={ctx.currentUser} />,
   profile: (ctx) => <ProfilePage userId={ctx.currentUser.id} onBack={ctx.goBack} onProfileUpdate={ctx.replaceCurrentUser} />,
   company: (ctx) => <CompanySettingsPage onBack={ctx.goBack} onNavigate={ctx.navigateTo} />,
+  employee: (ctx) => <EmployeePage onBack={ctx.goBack} onNavigateToSalary={() => ctx.navigateTo('salary')} />,
+  salary: (ctx) => <SalaryPage onBack={ctx.goBack} onNavigateToDeduction={() => ctx.navigateTo('deduction')} />,
+  deduction: (ctx) => <DeductionPage onBack={ctx.goBack} />,
+  report: (ctx) => <ReportPage onBack={ctx.goBack} />,
 };
 
 // Pages that only make sense with something selected.

@@ -26,6 +26,11 @@ interface TextFieldProps {
   type?: string;
   dir?: 'ltr' | 'rtl';
   required?: boolean;
+  /** Number inputs' limits. */
+  step?: string;
+  min?: number;
+  max?: number;
+  readOnly?: boolean;
   /** Shows the red "*" beside the label. */
   starred?: boolean;
   className?: string;

@@ -1,0 +1,44 @@
+#pragma once
+// What must hold of the books after every step, whatever the commands did or refused.
+// Each check reads the database on its own connection and answers one line per
+// violation (empty when the books are consistent).
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+
+namespace korvel::ledger {
+
+using Violations = std::vector<std::string>;
+
+// Every account's `current_balance` equals its computed balance (initial balance plus
+// deposit totals less withdrawal totals).
+Violations stored_balances_match(db::Database& db);
+
+// Every per-currency balance equals its opening amount (the initial balance, in the
+// account's own currency) plus what moved it: its account transactions in that currency
+// (+amount for a deposit, −amount for a withdrawal), and the journal lines on it (+debit,
+// else −credit) except those a transaction already moved: the lines on the depositing or
+// withdrawing account of its own deposit or withdrawal entry, and the lines on a sale
+// payment's receiving account of that payment's entry.
+Violations currency_balances_match(db::Database& db);
+
+// Every journal entry that a command posts (reference types other than "manual" and none)
+// has base debits equal to its base credits, to the cent.
+Violations posted_entries_balance(db::Database& db);
+
+// No batch's remaining quantity (its purchase quantity in base units less what sale lines
+// took from it, in base units) is below zero.
+Violations batches_not_oversold(db::Database& db);
+
+// A sale's `paid_amount` is the sum of its payments' amounts; a purchase's total is its
+// lines' totals plus its additional costs.
+Violations document_totals_match(db::Database& db);
+
+// No line, payment, cost, transaction or balance refers to a row that is not there.
+Violations no_orphans(db::Database& db);
+
+// All of the above, each violation prefixed with its check's name.
+Violations check_books(db::Database& db);
+
+}  // namespace korvel::ledger

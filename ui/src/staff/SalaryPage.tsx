@@ -1,0 +1,255 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import toast from 'react-hot-toast';
+import { Coins, Plus } from 'lucide-react';
+import { initSalariesTable } from '../commands/tables';
+import {
+  createSalary,
+  deleteSalary,
+  getDeductionsByEmployeeYearMonth,
+  getEmployees,
+  getSalaries,
+  updateSalary,
+  type Deduction,
+  type Employee,
+  type Salary,
+} from '../commands/staff';
+import PageHeader from '../shell/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
+import Footer from '../shell/components/Footer';
+import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
+import { formatNumber } from '../shell/format';
+import {
+  checkSalaryForm,
+  deductionsTotal,
+  dialogNetSalary,
+  emptySalaryForm,
+  salaryFormOf,
+  salaryValuesOf,
+  wholeOf,
+  type SalaryForm,
+} from './staffForms';
+import { DeleteConfirm, EditDeleteButtons, EmployeeAvatar, FormDialog, SearchBox } from './staffParts';
+import { EmployeeSelect, MonthSelect } from './staffSelects';
+import { prepareTable, usePagedQuery } from './usePagedQuery';
+
+interface SalaryPageProps {
+  onBack: () => void;
+  onNavigateToDeduction: () => void;
+}
+
+const EMPLOYEE_LOOKUP = 1000;
+
+function EmployeeCell({ employee }: { employee: Employee | undefined }) {
+  return (
+    <div className="flex items-center gap-3">
+      {employee ? <EmployeeAvatar photo={employee.photo_path} name={employee.full_name} /> : <EmployeeAvatar name="؟" />}
+      <div>
+        <p className="font-bold">{employee?.full_name ?? 'Unknown'}</p>
+        {employee?.position && <p className="text-xs text-gray-500 dark:text-gray-400">{employee.position}</p>}
+      </div>
+    </div>
+  );
+}
+
+/** The monthly salaries, with the dialogs to pay, edit and delete one. */
+export default function SalaryPage({ onBack, onNavigateToDeduction }: SalaryPageProps) {
+  const [rows, setRows] = useState<Salary[]>([]);
+  const [employees, setEmployees] = useState<Employee[]>([]);
+  const [monthDeductions, setMonthDeductions] = useState<Deduction[]>([]);
+  const [total, setTotal] = useState(0);
+  const [busy, setBusy] = useState(false);
+  const [formOpen, setFormOpen] = useState(false);
+  const [editing, setEditing] = useState<Salary | null>(null);
+  const [form, setForm] = useState<SalaryForm>(emptySalaryForm);
+  const [deleteId, setDeleteId] = useState<number | null>(null);
+  const { query, setSearch, listProps } = usePagedQuery('year');
+
+  const load = useCallback(async () => {
+    setBusy(true);
+    try {
+      await prepareTable(initSalariesTable);
+      const [list, staff] = await Promise.all([
+        getSalaries(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
+        getEmployees(1, EMPLOYEE_LOOKUP, '', 'created_at', 'desc'),
+      ]);
+      setRows(list.items);
+      setTotal(list.total);
+      setEmployees(staff.items);
+    } catch (err) {
+      toast.error('خطا در دریافت لیست معاشات');
+      console.error('Error loading data:', err);
+    } finally {
+      setBusy(false);
+    }
+  }, [query]);
+
+  useEffect(() => {
+    void load();
+  }, [load]);
+
+  const recording = editing === null;
+
+  // A new salary proposes the chosen employee's base salary as its amount.
+  useEffect(() => {
+    if (!recording || !form.employee_id) return;
+    const chosen = employees.find((e) => e.id === wholeOf(form.employee_id));
+    if (chosen && chosen.base_salary !== null) setForm((f) => ({ ...f, amount: String(chosen.base_salary) }));
+  }, [form.employee_id, employees, recording]);
+
+  // The month's recorded deductions; a new salary takes their sum. Only the answer to the
+  // latest choice is applied, so a slow answer for an earlier month cannot overwrite it.
+  const deductionsAsked = useRef(0);
+  useEffect(() => {
+    const asked = ++deductionsAsked.current;
+    const apply = (list: Deduction[], sum: string) => {
+      if (asked !== deductionsAsked.current) return;
+      setMonthDeductions(list);
+      if (recording) setForm((f) => ({ ...f, deductions: sum }));
+    };
+    if (!form.employee_id || !form.year || !form.month) {
+      apply([], '0');
+      return;
+    }
+    getDeductionsByEmployeeYearMonth(wholeOf(form.employee_id), wholeOf(form.year), form.month)
+      .then((list) => apply(list, deductionsTotal(list).toFixed(2)))
+      .catch((err) => {
+        console.error('Error fetching deductions:', err);
+        apply([], '0');
+      });
+  }, [form.employee_id, form.year, form.month, recording]);
+
+  const employeeOf = (id: number) => employees.find((e) => e.id === id);
+
+  const openForm = (salary: Salary | null) => {
+    setEditing(salary);
+    setForm(salary ? salaryFormOf(salary) : emptySalaryForm());
+    setFormOpen(true);
+  };
+  const closeForm = () => {
+    setFormOpen(false);
+    setEditing(null);
+    setForm(emptySalaryForm());
+  };
+  const set = (key: keyof SalaryForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
+
+  const save = async () => {
+    const problem = checkSalaryForm(form);
+    if (problem) {
+      toast.error(problem);
+      return;
+    }
+    setBusy(true);
+    try {
+      if (editing) {
+        await updateSalary(editing.id, ...salaryValuesOf(form));
+        toast.success('معاش با موفقیت بروزرسانی شد');
+      } else {
+        await createSalary(...salaryValuesOf(form));
+        toast.success('معاش با موفقیت ثبت شد');
+      }
+      closeForm();
+      await load();
+    } catch (err) {
+      toast.error(editing ? 'خطا در بروزرسانی معاش' : 'خطا در ثبت معاش');
+      console.error('Error saving salary:', err);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const confirmDelete = async () => {
+    if (deleteId === null) return;
+    setBusy(true);
+    try {
+      await deleteSalary(deleteId);
+      toast.success('معاش با موفقیت حذف شد');
+      setDeleteId(null);
+      await load();
+    } catch (err) {
+      toast.error('خطا در حذف معاش');
+      console.error('Error deleting salary:', err);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const columns: DataTableColumn<Salary>[] = [
+    { key: 'employee_id', label: 'کارمند', render: (s) => <EmployeeCell employee={employeeOf(s.employee_id)} /> },
+    { key: 'month', label: 'ماه', sortable: true, render: (s) => `${s.month} ${s.year}` },
+    { key: 'amount', label: 'حقوق پایه', sortable: true, render: (s) => <span className="font-bold text-blue-600 dark:text-blue-400">{formatNumber(s.amount)}</span> },
+    { key: 'deductions', label: 'کسر', sortable: true, render: (s) => <span className="font-bold text-red-600 dark:text-red-400">{formatNumber(s.deductions)}</span> },
+    {
+      key: 'net_salary',
+      label: 'حقوق خالص',
+      render: (s) => (
+        <span className="rounded-lg bg-green-100 px-2 py-1 font-bold text-green-700 dark:bg-green-900/30 dark:text-green-300">
+          {formatNumber(s.amount - s.deductions)}
+        </span>
+      ),
+    },
+  ];
+
+  const computed = monthDeductions.length > 0;
+
+  return (
+    <div dir="rtl" className={pageBackground}>
+      <div className="mx-auto w-full max-w-7xl flex-1">
+        <PageHeader
+          title="مدیریت معاشات"
+          backLabel="بازگشت به داشبورد"
+          onBack={onBack}
+          actions={[
+            { label: 'مدیریت کسرها', onClick: onNavigateToDeduction, variant: 'danger', icon: <Coins size={20} /> },
+            { label: 'پرداخت معاش', onClick: () => openForm(null), variant: 'primary', icon: <Plus size={20} /> },
+          ]}
+        />
+        <SearchBox value={query.search} placeholder="جستجو بر اساس سال، ماه یا نام کارمند..." onChange={setSearch} />
+        <DataTable
+          data={rows}
+          columns={columns}
+          loading={busy}
+          total={total}
+          {...listProps}
+          actions={(s) => <EditDeleteButtons onEdit={() => openForm(s)} onDelete={() => setDeleteId(s.id)} />}
+        />
+      </div>
+      <Footer />
+      {formOpen && (
+        <FormDialog title={editing ? 'ویرایش' : 'پرداخت معاش'} busy={busy} onSubmit={() => void save()} onClose={closeForm}>
+          <EmployeeSelect employees={employees} value={form.employee_id} onChange={set('employee_id')} />
+          <div className="grid grid-cols-2 gap-4">
+            <TextField label="سال" starred required type="number" step="1" min={1300} max={1500} value={form.year} placeholder="سال را وارد کنید" dir="ltr" onChange={set('year')} />
+            <MonthSelect value={form.month} firstEntry="انتخاب ماه" onChange={set('month')} />
+          </div>
+          <TextField label="مقدار حقوق" starred required type="number" step="0.01" value={form.amount} placeholder="مقدار معاش را وارد کنید" dir="ltr" onChange={set('amount')} />
+          {computed && (
+            <div>
+              <p className="mb-2 text-sm font-medium text-gray-700 dark:text-gray-300">{`کسرهای ثبت شده برای ${form.month} ${form.year}`}</p>
+              <div className="space-y-1 rounded-xl bg-gray-100 p-3 text-sm dark:bg-gray-700">
+                {monthDeductions.map((d) => (
+                  <div key={d.id} className="flex justify-between">
+                    <span>{`${formatNumber(d.amount)} ${d.currency} × ${d.rate}`}</span>
+                    <span className="font-bold text-red-600 dark:text-red-400">{formatNumber(d.amount * d.rate)} افغانی</span>
+                  </div>
+                ))}
+              </div>
+            </div>
+          )}
+          <Field label="کسر">
+            {computed && <span className="-mt-2 mb-2 block text-xs text-gray-500">(محاسبه شده از کسرهای ثبت شده)</span>}
+            <input type="number" step="0.01" min={0} dir="ltr" readOnly={computed} value={form.deductions} placeholder="مقدار کسر" className={inputClass} onChange={(e) => set('deductions')(e.target.value)} />
+          </Field>
+          <Field label="حقوق خالص">
+            <div className="rounded-xl bg-green-50 px-4 py-3 font-bold text-green-700 dark:bg-green-900/30 dark:text-green-300">{formatNumber(dialogNetSalary(form))}</div>
+          </Field>
+          <Field label="یادداشت">
+            <textarea rows={3} value={form.notes} placeholder="یادداشت را وارد کنید" className={inputClass} onChange={(e) => set('notes')(e.target.value)} />
+          </Field>
+        </FormDialog>
+      )}
+      {deleteId !== null && (
+        <DeleteConfirm message="آیا از حذف این معاش اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+      )}
+    </div>
+  );
+}
