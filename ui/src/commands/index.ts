@@ -11,3 +11,4 @@ export * from './staff';
 export * from './catalogue';
 export * from './money';
 export * from './plugins';
+export * from './printing';
