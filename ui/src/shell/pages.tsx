@@ -9,6 +9,7 @@ import EmployeePage from '../staff/EmployeePage';
 import SalaryPage from '../staff/SalaryPage';
 import DeductionPage from '../staff/DeductionPage';
 import ReportPage from '../accounts/reports/ReportPage';
+import SaleInvoice, { type SaleInvoiceProps } from '../assistant/invoice/SaleInvoice';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
@@ -22,6 +23,13 @@ const screens: Partial<Record<PageId, Screen>> = {
   salary: (ctx) => <SalaryPage onBack={ctx.goBack} onNavigateToDeduction={() => ctx.navigateTo('deduction')} />,
   deduction: (ctx) => <DeductionPage onBack={ctx.goBack} />,
   report: (ctx) => <ReportPage onBack={ctx.goBack} />,
+  invoice: (ctx) => (
+    <SaleInvoice
+      {...(ctx.invoiceData as unknown as Omit<SaleInvoiceProps, 'companySettings' | 'onClose'>)}
+      companySettings={ctx.companySettings}
+      onClose={() => ctx.navigateTo('sales')}
+    />
+  ),
 };
 
 // Pages that only make sense with something selected.
