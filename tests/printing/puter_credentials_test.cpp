@@ -1,6 +1,5 @@
 // The AI service's credentials in the user's own store, through the command table: what
 // comes back, what a damaged store answers, and that nothing lies on disk in the clear.
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "printing/credential_store.h"
 #include "printing/protected_text.h"
 #include "startup/data_folder.h"
+#include "support/file_checks.h"
 
 namespace korvel::printing {
 namespace {
@@ -23,19 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string outcome(const Result<std::string>& answer) { return answer ? *answer : "error: " + answer.error(); }
-
-std::string file_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-unsigned mode_of(const fs::path& path) {
-  struct stat attributes {};
-  ::stat(path.c_str(), &attributes);
-  return attributes.st_mode & 07777;
-}
 
 // A user of their own: an empty data folder, signed in.
 struct CredentialStore : ::testing::Test {
@@ -75,12 +62,12 @@ TEST_F(CredentialStore, GivesBackExactlyWhatWasStoredLast) {
 TEST_F(CredentialStore, KeepsNothingInTheClearAndOnlyForItsOwner) {
   ASSERT_EQ(store("visible-app-id-123", "secret-token-456"), "null");
   const fs::path folder = startup::data_folder_path();
-  const std::string stored = file_text(credential_store_path());
+  const std::string stored = test::file_text(credential_store_path());
   EXPECT_EQ(stored.find("visible-app-id-123"), std::string::npos) << stored;
   EXPECT_EQ(stored.find("secret-token-456"), std::string::npos) << stored;
-  EXPECT_EQ(mode_of(credential_store_path()), 0600u);
-  EXPECT_EQ(mode_of(folder / "secret.key"), 0600u);
-  EXPECT_EQ(mode_of(folder), 0700u);
+  EXPECT_EQ(test::file_mode(credential_store_path()), 0600u);
+  EXPECT_EQ(test::file_mode(folder / "secret.key"), 0600u);
+  EXPECT_EQ(test::file_mode(folder), 0700u);
 }
 
 TEST_F(CredentialStore, AnswersNullWhenAnEntryIsMissing) {

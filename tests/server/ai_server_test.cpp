@@ -19,6 +19,7 @@
 #include "server/credentials_file.h"
 #include "server/http_exchange.h"
 #include "server/test_ports.h"
+#include "support/file_checks.h"
 
 namespace korvel::server {
 namespace {
@@ -31,19 +32,6 @@ using test::send_request;
 
 constexpr std::string_view kJsonType = "Content-Type: application/json\r\n";
 constexpr std::string_view kSdkUrl = "https://sdk.example/v2/?a=1&b=2";
-
-std::string file_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-unsigned mode_of(const fs::path& path) {
-  struct stat attributes {};
-  ::stat(path.c_str(), &attributes);
-  return attributes.st_mode & 07777;
-}
 
 // One server for the whole suite (it is never stopped), with a user folder of its own.
 struct AiServerTest : ::testing::Test {
@@ -217,18 +205,18 @@ TEST_F(AiServerTest, KeepsTheLastRecordWithItsTokenSealed) {
   EXPECT_EQ(answer.header("Content-Type"), "application/json");
   EXPECT_EQ(answer.body, R"({"app_id":"شناسه \"quoted\"","auth_token":"secret-token-789"})");
 
-  const std::string stored = file_text(credentials());
+  const std::string stored = test::file_text(credentials());
   EXPECT_TRUE(stored.starts_with("{\n  \"app_id\": \"شناسه \\\"quoted\\\"\",\n  \"auth_token\": \"")) << stored;
   EXPECT_TRUE(stored.ends_with("\"\n}")) << stored;
   EXPECT_EQ(stored.find("secret-token-789"), std::string::npos) << stored;
   EXPECT_EQ(stored.find("note"), std::string::npos) << stored;
-  EXPECT_EQ(mode_of(credentials()), 0600u);
-  EXPECT_EQ(mode_of(credentials().parent_path()), 0700u);
+  EXPECT_EQ(test::file_mode(credentials()), 0600u);
+  EXPECT_EQ(test::file_mode(credentials().parent_path()), 0700u);
 
   // A file that existed with looser rights is replaced by one for its owner only.
   ::chmod(credentials().c_str(), 0644);
   ASSERT_EQ(post(R"(["a","b"])").status, 200);
-  EXPECT_EQ(mode_of(credentials()), 0600u);
+  EXPECT_EQ(test::file_mode(credentials()), 0600u);
 }
 
 TEST_F(AiServerTest, AnswersWhatAFileEditedByHandHolds) {
