@@ -10,6 +10,7 @@ import SalaryPage from '../staff/SalaryPage';
 import DeductionPage from '../staff/DeductionPage';
 import ReportPage from '../accounts/reports/ReportPage';
 import SaleInvoice, { type SaleInvoiceProps } from '../assistant/invoice/SaleInvoice';
+import AiReportPage from '../assistant/report/AiReportPage';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
@@ -30,6 +31,7 @@ const screens: Partial<Record<PageId, Screen>> = {
       onClose={() => ctx.navigateTo('sales')}
     />
   ),
+  aiReport: (ctx) => <AiReportPage onBack={() => ctx.navigateTo('dashboard')} />,
 };
 
 // Pages that only make sense with something selected.
