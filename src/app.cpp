@@ -6,6 +6,7 @@
 
 #include "commands/app_state.h"
 #include "commands/dispatch.h"
+#include "json/writer.h"
 #include "server/ai_sdk_url.h"
 #include "server/ai_server.h"
 #include "shell/app_context.h"
@@ -63,6 +64,10 @@ int run(bool automation) {
 
   shell::ShellOptions options;
   options.automation = automation;
+  // The AI pages load the service's SDK from the address the program was given.
+  std::string sdk_url;
+  json::append_text(sdk_url, ai_server.sdk_url);
+  options.page_start_script = "window.__KORVEL_AI_SDK_URL__ = " + sdk_url + ";";
   auto ran = app.run(*context, options);
 
   // The one exit step of the program: the embedded server does not outlive it.

@@ -291,18 +291,24 @@ class Reader {
     return true;
   }
 
-  bool skip_array(int depth) {
+  // Steps over an array or an object, the reader at its opening bracket; `item` reads
+  // one element or member.
+  template <class Item>
+  bool skip_items(char close, std::string_view expected, std::string_view eof_text, Item item) {
     ++pos_;
     skip_blanks();
-    if (!at_end() && next() == ']') {
+    if (!at_end() && next() == close) {
       ++pos_;
       return true;
     }
     for (bool closed = false; !closed;) {
-      if (!skip_value(depth) || !separator(']', "expected `,` or `]`", "EOF while parsing a list", closed))
-        return false;
+      if (!item() || !separator(close, expected, eof_text, closed)) return false;
     }
     return true;
+  }
+
+  bool skip_array(int depth) {
+    return skip_items(']', "expected `,` or `]`", "EOF while parsing a list", [&] { return skip_value(depth); });
   }
 
   // The key of a member and the colon after it.
@@ -322,18 +328,10 @@ class Reader {
   }
 
   bool skip_object(int depth) {
-    ++pos_;
-    skip_blanks();
-    if (!at_end() && next() == '}') {
-      ++pos_;
-      return true;
-    }
-    for (bool closed = false; !closed;) {
+    return skip_items('}', "expected `,` or `}`", "EOF while parsing an object", [&] {
       std::string key;
-      if (!read_key(key) || !read_colon() || !skip_value(depth)) return false;
-      if (!separator('}', "expected `,` or `}`", "EOF while parsing an object", closed)) return false;
-    }
-    return true;
+      return read_key(key) && read_colon() && skip_value(depth);
+    });
   }
 
   // Runs `step` with `name` as the field that a failure is reported in.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "shell/app_context.h"
@@ -17,6 +18,9 @@ struct ShellOptions {
   bool automation = false;
   // Called once the window "main" and its web view exist (tests watch the page through it).
   std::function<void(WebKitWebView*)> window_created;
+  // Script run at the start of every page of the window, before the page's own: how the
+  // program hands the interface settings that it reads as globals.
+  std::string page_start_script;
 };
 
 // The application as start-up describes it: plugins in order, the set-up step and

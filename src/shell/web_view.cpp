@@ -128,6 +128,13 @@ void open_main_window(Runtime& runtime) {
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   register_invoke_handler(runtime, content);
+  if (!runtime.options.page_start_script.empty()) {
+    WebKitUserScript* start =
+        webkit_user_script_new(runtime.options.page_start_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, start);
+    webkit_user_script_unref(start);
+  }
   WebKitSettings* settings = view_settings();
   runtime.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", runtime.web_context,
                                               "user-content-manager", content, "settings", settings,

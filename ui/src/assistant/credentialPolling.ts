@@ -1,8 +1,12 @@
-// Keeps the AI service's credentials fresh while the window is open.
-// The assistant has no credential loader yet, so there is nothing to poll.
+// Keeps asking the local server for the AI service's credentials while one is missing.
+import { fetchAiCredentials, haveAiCredentials } from './aiCredentials';
 
-/** Starts polling every `intervalMs`; the returned function stops it. */
-export function startAiCredentialPolling(intervalMs: number): () => void {
-  void intervalMs;
-  return () => undefined;
+/** Checks at once and every `intervalMs`; the returned function stops it. */
+export function startAiCredentialPolling(intervalMs = 5000): () => void {
+  const check = () => {
+    if (!haveAiCredentials()) void fetchAiCredentials();
+  };
+  check();
+  const timer = setInterval(check, intervalMs);
+  return () => clearInterval(timer);
 }

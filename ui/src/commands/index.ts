@@ -12,3 +12,4 @@ export * from './catalogue';
 export * from './money';
 export * from './expenses';
 export * from './plugins';
+export * from './printing';

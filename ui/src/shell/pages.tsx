@@ -10,6 +10,8 @@ import SalaryPage from '../staff/SalaryPage';
 import DeductionPage from '../staff/DeductionPage';
 import ReportPage from '../accounts/reports/ReportPage';
 import ExpensePage from '../accounts/ExpensePage';
+import SaleInvoice, { type SaleInvoiceProps } from '../assistant/invoice/SaleInvoice';
+import AiReportPage from '../assistant/report/AiReportPage';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
@@ -24,6 +26,14 @@ const screens: Partial<Record<PageId, Screen>> = {
   deduction: (ctx) => <DeductionPage onBack={ctx.goBack} />,
   report: (ctx) => <ReportPage onBack={ctx.goBack} />,
   expense: (ctx) => <ExpensePage onBack={ctx.goBack} />,
+  invoice: (ctx) => (
+    <SaleInvoice
+      {...(ctx.invoiceData as unknown as Omit<SaleInvoiceProps, 'companySettings' | 'onClose'>)}
+      companySettings={ctx.companySettings}
+      onClose={() => ctx.navigateTo('sales')}
+    />
+  ),
+  aiReport: (ctx) => <AiReportPage onBack={() => ctx.navigateTo('dashboard')} />,
 };
 
 // Pages that only make sense with something selected.
