@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "db/commands/statement_commands.h"
 #include "json/writer.h"
 #include "records/describe.h"
-#include "support/mariadb_server.h"
 #include "support/test_db.h"
 
 namespace {
@@ -228,30 +228,8 @@ BENCHMARK(BM_AllRows_Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lookup_Layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lookup_Plain)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration for the ratio lines: the median of
-// the repetitions when there are several, else the single run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.error_occurred) continue;
-      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!median && run.run_type != Run::RT_Iteration) continue;
-      std::string name = run.run_name.function_name;
-      if (median || medians_.count(name) == 0) {
-        seconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        if (median) medians_.insert(name);
-      }
-    }
-  }
-  std::map<std::string, double> seconds;
-
- private:
-  std::set<std::string> medians_;
-};
-
-void print_ratio(const RatioReporter& r, const char* what, const std::string& name, const char* layer = "Layer") {
+void print_ratio(const bench::RatioReporter& r, const char* what, const std::string& name,
+                 const char* layer = "Layer") {
   auto ours = r.seconds.find("BM_" + name + "_" + layer);
   auto plain = r.seconds.find("BM_" + name + "_Plain");
   if (ours == r.seconds.end() || plain == r.seconds.end()) return;
@@ -262,24 +240,11 @@ void print_ratio(const RatioReporter& r, const char* what, const std::string& na
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The machine's load drifts: by default repeat, interleave the benchmarks and
-  // compare medians. Options given on the command line come later and win.
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char only_aggregates[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, interleave, only_aggregates});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  std::string own_info;
-  const char* env = std::getenv("KORVEL_TEST_DB_INFO");
-  if (env == nullptr || !std::filesystem::exists(env)) {
-    own_info = "/tmp/korvel-bench-" + std::to_string(::getpid()) + ".info";
-    if (auto started = test::start_server(own_info); !started) {
-      std::fprintf(stderr, "%s\n", started.error().c_str());
-      return 1;
-    }
-    ::setenv("KORVEL_TEST_DB_INFO", own_info.c_str(), 1);
+  bench::initialize_repeated(argc, argv);
+  bench::BenchServer server;
+  if (auto started = server.start(); !started) {
+    std::fprintf(stderr, "%s\n", started.error().c_str());
+    return 1;
   }
   int status = 0;
   {
@@ -297,7 +262,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the two answers differ\n");
       status = 1;
     } else {
-      RatioReporter reporter;
+      bench::RatioReporter reporter;
       benchmark::RunSpecifiedBenchmarks(&reporter);
       print_ratio(reporter, "db_query, 10,000 rows x 8 columns", "AllRows");
       print_ratio(reporter, "row reads alone, 10,000 rows x 8 columns", "AllRows", "Rows");
@@ -305,7 +270,6 @@ int main(int argc, char** argv) {
     }
     g_state.lock().value()->reset();
   }
-  if (!own_info.empty()) (void)test::stop_server(own_info);
   benchmark::Shutdown();
   return status;
 }

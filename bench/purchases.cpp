@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "commands/app_state.h"
 #include "commands/dispatch.h"
 #include "json/writer.h"
 #include "records/describe.h"
 #include "records/paginated_response.h"
 #include "startup/locked_database.h"
-#include "support/mariadb_server.h"
 #include "support/test_db.h"
 #include "trade/purchase_rows.h"
 
@@ -158,30 +158,7 @@ BENCHMARK(BM_First10_Command)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_First10_Plain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_First10_PerRow)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration: the median of the repetitions when
-// there are several, else the single run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.error_occurred) continue;
-      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!median && run.run_type != Run::RT_Iteration) continue;
-      std::string name = run.run_name.function_name;
-      if (median || medians_.count(name) == 0) {
-        seconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        if (median) medians_.insert(name);
-      }
-    }
-  }
-  std::map<std::string, double> seconds;
-
- private:
-  std::set<std::string> medians_;
-};
-
-void print_ratios(const RatioReporter& r, const char* what, const std::string& name) {
+void print_ratios(const bench::RatioReporter& r, const char* what, const std::string& name) {
   auto ours = r.seconds.find("BM_" + name + "_Command");
   auto plain = r.seconds.find("BM_" + name + "_Plain");
   auto rows = r.seconds.find("BM_" + name + "_PerRow");
@@ -194,21 +171,11 @@ void print_ratios(const RatioReporter& r, const char* what, const std::string& n
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The machine's load drifts: by default repeat, interleave the benchmarks and
-  // compare medians. Options given on the command line come later and win.
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char only_aggregates[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, interleave, only_aggregates});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  std::string own_info;
-  const char* env = std::getenv("KORVEL_TEST_DB_INFO");
-  if (env == nullptr || !std::filesystem::exists(env)) {
-    own_info = "/tmp/korvel-bench-" + std::to_string(::getpid()) + ".info";
-    if (auto started = test::start_server(own_info); !started) die(started.error());
-    ::setenv("KORVEL_TEST_DB_INFO", own_info.c_str(), 1);
+  bench::initialize_repeated(argc, argv);
+  bench::BenchServer server;
+  if (auto started = server.start(); !started) {
+    std::fprintf(stderr, "%s\n", started.error().c_str());
+    return 1;
   }
   int status = 0;
   {
@@ -224,14 +191,13 @@ int main(int argc, char** argv) {
       }
     }
     if (status == 0) {
-      RatioReporter reporter;
+      bench::RatioReporter reporter;
       benchmark::RunSpecifiedBenchmarks(&reporter);
       print_ratios(reporter, "get_purchases, 10,000 purchases in one page", "All");
       print_ratios(reporter, "get_purchases, first page of 10", "First10");
     }
     (void)commands::dispatch_command(g_app, "db_close", "{}");
   }
-  if (!own_info.empty()) (void)test::stop_server(own_info);
   benchmark::Shutdown();
   return status;
 }
