@@ -1,5 +1,9 @@
 #include "commands/bindings.h"
 #include "trade/batch_stock.h"
+#include "trade/product_stock.h"
+#include "trade/purchase_items.h"
+#include "trade/purchase_list.h"
+#include "trade/purchase_payments.h"
 #include "trade/purchases.h"
 
 namespace korvel::commands {
@@ -13,8 +17,23 @@ constexpr Binding kPurchaseBindings[] = {
                            "items"),
     bind<&delete_purchase>("delete_purchase", "id"),
     bind<&get_purchase>("get_purchase", "id"),
+    bind<&get_purchases>("get_purchases", "page", "perPage", "search", "sortBy", "sortOrder"),
+
+    bind<&get_purchase_items>("get_purchase_items", "purchaseId"),
+    bind<&create_purchase_item>("create_purchase_item", "purchaseId", "productId", "unitId", "perPrice", "amount"),
+    bind<&update_purchase_item>("update_purchase_item", "id", "productId", "unitId", "perPrice", "amount"),
+    bind<&delete_purchase_item>("delete_purchase_item", "id"),
+    bind<&get_purchase_additional_costs>("get_purchase_additional_costs", "purchaseId"),
+
+    bind<&get_purchase_payments>("get_purchase_payments", "page", "perPage", "search", "sortBy", "sortOrder"),
+    bind<&get_purchase_payments_by_purchase>("get_purchase_payments_by_purchase", "purchaseId"),
+    bind<&create_purchase_payment>("create_purchase_payment", "purchaseId", "accountId", "amount", "currency", "rate",
+                                   "date", "notes"),
+    bind<&update_purchase_payment>("update_purchase_payment", "id", "amount", "currency", "rate", "date", "notes"),
+    bind<&delete_purchase_payment>("delete_purchase_payment", "id"),
 
     bind<&get_product_batches>("get_product_batches", "productId"),
+    bind<&get_product_stock>("get_product_stock", "productId", "unitId"),
 };
 
 }  // namespace

@@ -10,8 +10,17 @@
 
 namespace korvel::trade {
 
-inline constexpr std::string_view kPurchaseColumns =
-    "p.id, p.supplier_id, p.date, p.notes, p.currency_id, p.total_amount, p.batch_number, p.created_at, p.updated_at";
+#define KORVEL_PURCHASE_COLUMNS \
+  "p.id, p.supplier_id, p.date, p.notes, p.currency_id, p.total_amount, p.batch_number, p.created_at, p.updated_at"
+#define KORVEL_PURCHASE_COST_SUM \
+  "(SELECT COALESCE(SUM(c.amount), 0) FROM purchase_additional_costs c WHERE c.purchase_id = p.id)"
+#define KORVEL_PURCHASE_PAYMENT_COLUMNS \
+  "id, purchase_id, account_id, amount, currency, rate, total, date, notes, created_at"
+
+// The header columns of `purchases p`.
+inline constexpr std::string_view kPurchaseColumns = KORVEL_PURCHASE_COLUMNS;
+// The header columns followed by the correlated sum of the purchase's additional costs.
+inline constexpr std::string_view kPurchaseColumnsWithCosts = KORVEL_PURCHASE_COLUMNS ", " KORVEL_PURCHASE_COST_SUM;
 
 // The header columns; additional_cost is left for the caller to fill.
 inline auto map_purchase() {
@@ -21,7 +30,7 @@ inline auto map_purchase() {
                                db::stamp(&Purchase::created_at), db::stamp(&Purchase::updated_at));
 }
 
-// The header columns followed by the sum of the purchase's additional costs.
+// The columns of kPurchaseColumnsWithCosts.
 inline auto map_purchase_with_costs() {
   using records::Purchase;
   return db::columns<Purchase>(&Purchase::id, &Purchase::supplier_id, &Purchase::date, &Purchase::notes,
@@ -29,10 +38,6 @@ inline auto map_purchase_with_costs() {
                                db::stamp(&Purchase::created_at), db::stamp(&Purchase::updated_at),
                                &Purchase::additional_cost);
 }
-
-// The correlated sum that map_purchase_with_costs() reads after the header columns.
-inline constexpr std::string_view kPurchaseCostSum =
-    "(SELECT COALESCE(SUM(c.amount), 0) FROM purchase_additional_costs c WHERE c.purchase_id = p.id)";
 
 inline constexpr std::string_view kPurchaseItemSelect =
     "SELECT id, purchase_id, product_id, unit_id, per_price, amount, total, per_unit, cost_price, wholesale_price, "
@@ -57,8 +62,9 @@ inline auto map_purchase_cost() {
                                              db::stamp(&PurchaseAdditionalCost::created_at));
 }
 
+inline constexpr std::string_view kPurchasePaymentColumns = KORVEL_PURCHASE_PAYMENT_COLUMNS;
 inline constexpr std::string_view kPurchasePaymentSelect =
-    "SELECT id, purchase_id, account_id, amount, currency, rate, total, date, notes, created_at FROM purchase_payments";
+    "SELECT " KORVEL_PURCHASE_PAYMENT_COLUMNS " FROM purchase_payments";
 
 inline auto map_purchase_payment() {
   using records::PurchasePayment;
@@ -69,3 +75,7 @@ inline auto map_purchase_payment() {
 }
 
 }  // namespace korvel::trade
+
+#undef KORVEL_PURCHASE_COLUMNS
+#undef KORVEL_PURCHASE_COST_SUM
+#undef KORVEL_PURCHASE_PAYMENT_COLUMNS

@@ -6,6 +6,7 @@
 #include "trade/batch_numbers.h"
 #include "trade/named_lock.h"
 #include "trade/purchase_lines.h"
+#include "trade/purchase_payments.h"
 #include "trade/purchase_rows.h"
 
 namespace korvel::trade {
@@ -87,6 +88,9 @@ Result<Purchase> update_purchase(db::DbState& state, std::int64_t id, std::int64
 Result<std::string> delete_purchase(db::DbState& state, std::int64_t id) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<std::string> {
     KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to delete purchase: ");
+    // The payment rows go with the purchase; their money goes back first, and a
+    // refused delete takes that back again.
+    KORVEL_TRY_STEP(reverse_payments_of_purchase(db, id), "Failed to delete purchase: ");
     KORVEL_TRY_STEP(db.execute("DELETE FROM purchases WHERE id = ?", db::params(id)), "Failed to delete purchase: ");
     if (auto committed = scope.commit(); !committed) return fail("Failed to delete purchase: " + committed.error());
     return std::string("Purchase deleted successfully");

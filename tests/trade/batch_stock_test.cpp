@@ -63,6 +63,7 @@ TEST_F(BatchStock, RemaindersOfTheRoutineTheListAndTheTotal) {
     for (const auto& batch : ok("get_product_batches", {{"productId", tea}}))
       listed.push_back(batch["remaining_quantity"]);
     EXPECT_EQ(listed, c.listed);
+    EXPECT_EQ(ok("get_product_stock", {{"productId", tea}})["total_base"], c.total_base);
   }
 }
 
@@ -79,7 +80,16 @@ TEST_F(BatchStock, BatchesComeOldestFirstThenByLine) {
   EXPECT_EQ(batches[2]["purchase_date"], "2024-07-01");
 }
 
-TEST_F(BatchStock, EdgesOfTheRoutineAndTheList) {
+TEST_F(BatchStock, StockInAUnitAndTheEdges) {
+  create(json::array({line(tea, carton, 1, 1)}));  // 24 pieces
+  exec("INSERT INTO units (name, ratio) VALUES ('t-zero', 0)");
+  const std::string zero = scalar("SELECT id FROM units WHERE name = 't-zero'");
+  EXPECT_EQ(ok("get_product_stock", {{"productId", tea}, {"unitId", dozen}}),
+            json::parse(R"({"product_id":)" + std::to_string(tea) + R"(,"total_base":24.0,"total_in_unit":2.0})"));
+  EXPECT_EQ(ok("get_product_stock", {{"productId", tea}})["total_in_unit"], nullptr);
+  EXPECT_EQ(ok("get_product_stock", {{"productId", tea}, {"unitId", std::stoll(zero)}})["total_in_unit"], 0.0);
+  EXPECT_EQ(ok("get_product_stock", {{"productId", tea}, {"unitId", 9999}})["total_in_unit"], 24.0);
+  EXPECT_EQ(ok("get_product_stock", {{"productId", sugar}})["total_base"], 0.0);
   EXPECT_EQ(ok("get_product_batches", {{"productId", sugar}}), json::array());
   EXPECT_EQ(remaining(9999).error(), "Purchase item not found");
 }

@@ -57,7 +57,7 @@ TEST_F(Purchases, TotalsCountLinesAndCostsWhileTheCostColumnStaysZero) {
   const auto detail = ok("get_purchase", {{"id", created["id"]}});
   EXPECT_EQ(detail[0], created);
   EXPECT_EQ(detail[1].size(), 2u);
-  EXPECT_EQ(scalar("SELECT name FROM purchase_additional_costs"), "transport");
+  EXPECT_EQ(ok("get_purchase_additional_costs", {{"purchaseId", created["id"]}})[0]["name"], "transport");
 
   const auto empty = create(json::array());
   EXPECT_EQ(empty["total_amount"], 0.0);
@@ -128,6 +128,8 @@ TEST_F(Purchases, UpdateReplacesLinesAndKeepsBatchNumberAndCreation) {
 TEST_F(Purchases, ReadsAndDeletesOfUnknownIds) {
   EXPECT_EQ(refused("get_purchase", {{"id", 42}}), "Purchase not found");
   EXPECT_EQ(ok("delete_purchase", {{"id", 42}}), "Purchase deleted successfully");
+  EXPECT_EQ(ok("get_purchase_items", {{"purchaseId", 42}}), json::array());
+  EXPECT_EQ(ok("get_purchase_additional_costs", {{"purchaseId", 42}}), json::array());
 }
 
 }  // namespace
