@@ -59,6 +59,22 @@ void add_users_profile_picture(db::Database& db) {
   run_ignoring_failures(db, kStatements);
 }
 
+void widen_products_image_path(db::Database& db) {
+  static constexpr std::array<std::string_view, 1> kStatements{
+      "ALTER TABLE products MODIFY COLUMN image_path MEDIUMTEXT",
+  };
+  run_ignoring_failures(db, kStatements);
+}
+
+void add_list_order_indexes(db::Database& db) {
+  static constexpr std::array<std::string_view, 3> kStatements{
+      "CREATE INDEX IF NOT EXISTS created_at_id ON products (created_at, id)",
+      "CREATE INDEX IF NOT EXISTS created_at_id ON customers (created_at, id)",
+      "CREATE INDEX IF NOT EXISTS created_at_id ON suppliers (created_at, id)",
+  };
+  run_ignoring_failures(db, kStatements);
+}
+
 Result<void> add_company_settings_columns(db::Database& db) {
   static constexpr std::array<std::string_view, 2> kStatements{
       "ALTER TABLE company_settings ADD COLUMN auto_backup_dir TEXT NULL",

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "db/database.h"
+#include "startup/migrations.h"
 #include "startup/passwords.h"
 #include "startup/schema_sql.h"
 
@@ -134,6 +135,7 @@ Result<void> init_schema(db::Database& db) {
     if (auto created = run_statement(db, table.create_sql); !created) return created;
     if (auto seeded = seed_table(db, table.name, first_user); !seeded) return seeded;
   }
+  add_list_order_indexes(db);
   return {};
 }
 

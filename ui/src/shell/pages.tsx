@@ -5,6 +5,7 @@ import Dashboard from './pages/Dashboard';
 import UsersPage from './pages/UsersPage';
 import ProfilePage from './pages/ProfilePage';
 import CompanySettingsPage from './pages/CompanySettingsPage';
+import ReportPage from '../accounts/reports/ReportPage';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
@@ -14,6 +15,7 @@ const screens: Partial<Record<PageId, Screen>> = {
   users: (ctx) => <UsersPage onBack={ctx.goBack} currentUser={ctx.currentUser} />,
   profile: (ctx) => <ProfilePage userId={ctx.currentUser.id} onBack={ctx.goBack} onProfileUpdate={ctx.replaceCurrentUser} />,
   company: (ctx) => <CompanySettingsPage onBack={ctx.goBack} onNavigate={ctx.navigateTo} />,
+  report: (ctx) => <ReportPage onBack={ctx.goBack} />,
 };
 
 // Pages that only make sense with something selected.
