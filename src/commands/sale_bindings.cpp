@@ -1,5 +1,6 @@
 #include "commands/bindings.h"
 #include "trade/discount_codes.h"
+#include "trade/sale_list.h"
 #include "trade/sale_payments.h"
 #include "trade/sale_reads.h"
 #include "trade/sales.h"
@@ -12,12 +13,15 @@ using namespace korvel::trade;
 
 // Sales, their lines and payments, discount codes and the stock report.
 constexpr Binding kSaleBindings[] = {
+    bind<&get_sales>("get_sales", "page", "perPage", "search", "sortBy", "sortOrder"),
     bind<&get_sale>("get_sale", "id"),
     bind<&delete_sale>("delete_sale", "id"),
     bind<&get_sale_items>("get_sale_items", "saleId"),
     bind<&get_sale_additional_costs>("get_sale_additional_costs", "saleId"),
 
     bind<&get_sale_payments>("get_sale_payments", "saleId"),
+    bind<&create_sale_payment>("create_sale_payment", "saleId", "accountId", "currencyId", "exchangeRate", "amount",
+                               "date"),
     bind<&delete_sale_payment>("delete_sale_payment", "id"),
 
     bind<&get_discount_codes>("get_discount_codes", "search"),

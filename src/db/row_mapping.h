@@ -84,41 +84,6 @@ auto columns(Fields... fields) {
   };
 }
 
-// A row mapping that fills every field of a described record (one whose static
-// `fields()` lists its members in column order) from columns 0, 1, 2, … in turn.
-// Text fields also take DATETIME values, so created_at and updated_at read as text.
-//   db.query("SELECT id, sale_id, … FROM sale_items WHERE …", params, db::record<SaleItem>())
-template <class R>
-auto record() {
-  return [](const Row& row) -> Result<R> {
-    R out{};
-    Result<void> status;
-    std::size_t i = 0;
-    std::apply(
-        [&](const auto&... field) {
-          ((status ? (
-                         status = [&]() -> Result<void> {
-                           auto& member = out.*(field.member);
-                           using M = std::remove_reference_t<decltype(member)>;
-                           if constexpr (std::is_same_v<M, std::string>) {
-                             auto value = column_as_string(row, i++);
-                             if (!value) return fail(std::move(value.error()));
-                             member = std::move(*value);
-                             return {};
-                           } else {
-                             return detail::read_field(row, i++, out, field.member);
-                           }
-                         }(),
-                         0)
-                   : 0),
-           ...);
-        },
-        R::fields());
-    if (!status) return fail(std::move(status.error()));
-    return out;
-  };
-}
-
 // A row mapping into a tuple of the given column types, in select-list order.
 //   db.query(sql, {}, db::tuple_of<std::int64_t>())  -> rows of std::tuple<std::int64_t>
 template <class... T>

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "db/record_row.h"
 #include "startup/backup_filter.h"
 #include "startup/locked_database.h"
 #include "trade/discount_code_text.h"
@@ -36,7 +37,7 @@ db::Params payload_params(const NormalisedPayload& n, const DiscountCodePayload&
 }
 
 Result<std::optional<DiscountCode>> read_code(db::Database& db, std::int64_t id) {
-  KORVEL_TRY(auto rows, db.query(std::string(kSelect) + "WHERE id = ?", db::params(id), db::record<DiscountCode>()));
+  KORVEL_TRY(auto rows, db.query(std::string(kSelect) + "WHERE id = ?", db::params(id), db::as_record<DiscountCode>()));
   if (rows.empty()) return std::optional<DiscountCode>();
   return std::optional<DiscountCode>(std::move(rows.front()));
 }
@@ -64,9 +65,10 @@ struct CodeTerms {
 Result<std::vector<DiscountCode>> get_discount_codes(db::DbState& state, const std::optional<std::string>& search) {
   return with_open_database(state, [&](db::Database& db) -> Result<std::vector<DiscountCode>> {
     const std::string_view trimmed = search ? startup::trim_blanks(*search) : std::string_view();
-    auto rows = trimmed.empty() ? db.query(std::string(kSelect) + "ORDER BY code ASC", {}, db::record<DiscountCode>())
-                                : db.query(std::string(kSelect) + "WHERE code LIKE ? ORDER BY code ASC",
-                                           db::params("%" + std::string(trimmed) + "%"), db::record<DiscountCode>());
+    auto rows = trimmed.empty()
+                    ? db.query(std::string(kSelect) + "ORDER BY code ASC", {}, db::as_record<DiscountCode>())
+                    : db.query(std::string(kSelect) + "WHERE code LIKE ? ORDER BY code ASC",
+                               db::params("%" + std::string(trimmed) + "%"), db::as_record<DiscountCode>());
     if (!rows) return fail("Failed to list discount codes: " + rows.error());
     return std::move(*rows);
   });

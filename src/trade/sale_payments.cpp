@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "db/record_row.h"
 #include "startup/locked_database.h"
 #include "trade/sale_rows.h"
 
@@ -25,7 +26,7 @@ Result<std::vector<records::SalePayment>> get_sale_payments(db::DbState& state, 
     KORVEL_TRY_PREFIX(auto payments,
                       db.query("SELECT " + std::string(kSalePaymentColumns) +
                                    " FROM sale_payments WHERE sale_id = ? ORDER BY date DESC, created_at DESC, id DESC",
-                               db::params(sale_id), db::record<records::SalePayment>()),
+                               db::params(sale_id), db::as_record<records::SalePayment>()),
                       "Failed to fetch sale payments: ");
     return payments;
   });

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "db/record_row.h"
 #include "startup/locked_database.h"
 #include "trade/sale_rows.h"
 
@@ -18,7 +19,7 @@ Result<records::SaleDetail> get_sale(db::DbState& state, std::int64_t id) {
     KORVEL_TRY_PREFIX(auto services,
                       db.query("SELECT " + std::string(kSaleServiceItemColumns) +
                                    " FROM sale_service_items WHERE sale_id = ? ORDER BY id",
-                               db::params(id), db::record<records::SaleServiceItem>()),
+                               db::params(id), db::as_record<records::SaleServiceItem>()),
                       "Failed to fetch sale service items: ");
     return records::SaleDetail{std::move(*sale), std::move(items), std::move(services)};
   });
@@ -36,7 +37,7 @@ Result<std::vector<records::SaleAdditionalCost>> get_sale_additional_costs(db::D
     KORVEL_TRY_PREFIX(auto costs,
                       db.query("SELECT id, sale_id, name, amount, created_at FROM sale_additional_costs "
                                "WHERE sale_id = ? ORDER BY id",
-                               db::params(sale_id), db::record<records::SaleAdditionalCost>()),
+                               db::params(sale_id), db::as_record<records::SaleAdditionalCost>()),
                       "Failed to fetch sale additional costs: ");
     return costs;
   });

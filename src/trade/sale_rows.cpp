@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "db/record_row.h"
+
 namespace korvel::trade {
 
 namespace {
@@ -17,17 +19,17 @@ Result<std::optional<R>> first_or_none(Result<std::vector<R>> rows) {
 
 Result<std::optional<records::Sale>> find_sale(db::Database& db, std::int64_t id) {
   return first_or_none(db.query("SELECT " + std::string(kSaleColumns) + " FROM sales WHERE id = ?", db::params(id),
-                                db::record<records::Sale>()));
+                                db::as_record<records::Sale>()));
 }
 
 Result<std::vector<records::SaleItem>> find_sale_items(db::Database& db, std::int64_t sale_id) {
   return db.query("SELECT " + std::string(kSaleItemColumns) + " FROM sale_items WHERE sale_id = ? ORDER BY id",
-                  db::params(sale_id), db::record<records::SaleItem>());
+                  db::params(sale_id), db::as_record<records::SaleItem>());
 }
 
 Result<std::optional<records::SaleItem>> find_sale_item(db::Database& db, std::int64_t id) {
   return first_or_none(db.query("SELECT " + std::string(kSaleItemColumns) + " FROM sale_items WHERE id = ?",
-                                db::params(id), db::record<records::SaleItem>()));
+                                db::params(id), db::as_record<records::SaleItem>()));
 }
 
 Result<std::int64_t> last_insert_id(db::Database& db) {
