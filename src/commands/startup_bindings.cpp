@@ -9,6 +9,7 @@
 #include "startup/passwords.h"
 #include "startup/settings.h"
 #include "startup/table_init.h"
+#include "startup/commands/user_list.h"
 #include "startup/users.h"
 
 namespace korvel::commands {

@@ -61,12 +61,16 @@ Result<Connection> Connection::connect(const ConnectOptions& opts) {
 }
 
 Connection::Connection(Connection&& other) noexcept
-    : mysql_(std::exchange(other.mysql_, nullptr)), lru_(std::move(other.lru_)), index_(std::move(other.index_)) {}
+    : mysql_(std::exchange(other.mysql_, nullptr)),
+      in_scope_(std::exchange(other.in_scope_, false)),
+      lru_(std::move(other.lru_)),
+      index_(std::move(other.index_)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
   if (this != &other) {
     release();
     mysql_ = std::exchange(other.mysql_, nullptr);
+    in_scope_ = std::exchange(other.in_scope_, false);
     lru_ = std::move(other.lru_);
     index_ = std::move(other.index_);
   }

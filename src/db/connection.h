@@ -41,6 +41,11 @@ class Connection {
 
   MYSQL* handle() { return mysql_; }
 
+  // Whether a transaction scope is open on this connection. A second
+  // START TRANSACTION would silently commit the first, so begin() checks it.
+  bool in_scope() const { return in_scope_; }
+  void set_in_scope(bool open) { in_scope_ = open; }
+
  private:
   explicit Connection(MYSQL* mysql) : mysql_(mysql) {}
   void release();
@@ -52,6 +57,7 @@ class Connection {
     std::unique_ptr<Statement> statement;
   };
   MYSQL* mysql_ = nullptr;
+  bool in_scope_ = false;
   std::list<Entry> lru_;
   std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
 };

@@ -161,14 +161,19 @@ Result<std::string> Database::query_json_rows(std::string_view sql, Params param
 Result<Transaction> Database::begin() {
   KORVEL_TRY(auto conn, conn_->lock());
   if (!conn->has_value()) return not_open();
+  // A routine that runs inside its caller's scope must not open one itself.
+  if ((*conn)->in_scope()) return fail(std::string(kNestedScopeText));
   if (auto started = (*conn)->run_text("START TRANSACTION"); !started) return fail(std::move(started.error()));
+  (*conn)->set_in_scope(true);
   return Transaction(*this);
 }
 
 Transaction::~Transaction() {
   if (db_ == nullptr || !db_->conn_) return;
   auto conn = db_->conn_->lock();
-  if (conn && (*conn)->has_value()) (void)(**conn)->run_text("ROLLBACK");
+  if (!conn || !(*conn)->has_value()) return;
+  (void)(**conn)->run_text("ROLLBACK");
+  (**conn)->set_in_scope(false);
 }
 
 Result<void> Transaction::commit() {
@@ -176,6 +181,9 @@ Result<void> Transaction::commit() {
   KORVEL_TRY(auto conn, db_->conn_->lock());
   if (!conn->has_value()) return not_open();
   auto done = (*conn)->run_text("COMMIT");
+  // A failed COMMIT must not leave the transaction open for later statements.
+  if (!done) (void)(*conn)->run_text("ROLLBACK");
+  (*conn)->set_in_scope(false);
   db_ = nullptr;
   return done;
 }

@@ -22,6 +22,9 @@
 namespace korvel::db {
 
 inline constexpr std::string_view kNotOpenText = "Database is not open. Please open it first.";
+// A programming error: a shared routine opened a scope inside its caller's.
+inline constexpr std::string_view kNestedScopeText =
+    "Nested transaction: a transaction scope is already open on this connection";
 
 class Connection;
 class Transaction;
@@ -84,7 +87,8 @@ class Database {
   Result<std::string> query_json_rows(std::string_view sql, Params params);
 
   // Begins a transaction on the connection; it rolls back unless committed.
-  // DDL commits by itself, so keep CREATE/ALTER out of a scope.
+  // DDL commits by itself, so keep CREATE/ALTER out of a scope. Refused while
+  // another scope is open on the connection: scopes do not nest.
   Result<Transaction> begin();
 
  private:

@@ -21,6 +21,14 @@ void add_sales_discount_columns(db::Database& db);
 // Adds `users.profile_picture` and makes it MEDIUMTEXT; failures are passed over.
 void add_users_profile_picture(db::Database& db);
 
+// Makes `products.image_path` MEDIUMTEXT, room for a picture as a data URL; failures
+// are passed over.
+void widen_products_image_path(db::Database& db);
+
+// The indexes that let the newest-first lists read one page without sorting the whole
+// table; failures (a missing table) are passed over.
+void add_list_order_indexes(db::Database& db);
+
 // Adds `company_settings.auto_backup_dir` and makes `logo` MEDIUMTEXT. A column
 // that already exists is passed over; any other failure is answered as its text.
 Result<void> add_company_settings_columns(db::Database& db);
@@ -31,8 +39,9 @@ Result<void> create_sale_discount_codes(db::Database& db);
 // Adds the prefix indexes on the dates that the reports filter by range (`sales`,
 // `purchases` and `expenses` by `date`, `account_transactions` by `transaction_date`):
 // the dates are TEXT "YYYY-MM-DD", so their first ten characters are the whole key.
-// An index already there is left as it is.
-Result<void> add_report_date_indexes(db::Database& db);
+// An index already there is left as it is; failures (a missing table or column) are
+// passed over: the indexes only make the reports faster.
+void add_report_date_indexes(db::Database& db);
 
 // Copies every non-zero account balance into `account_currency_balances` and
 // gives sales without a currency the base one; answers how many balances it wrote.

@@ -135,8 +135,8 @@ Result<void> init_schema(db::Database& db) {
     if (auto created = run_statement(db, table.create_sql); !created) return created;
     if (auto seeded = seed_table(db, table.name, first_user); !seeded) return seeded;
   }
-  // The date indexes only make reports faster: a database where one cannot be made still opens.
-  (void)add_report_date_indexes(db);
+  add_list_order_indexes(db);
+  add_report_date_indexes(db);
   return {};
 }
 

@@ -85,7 +85,7 @@ constexpr std::array<TableDefinition, 31> kTables{{
      "  supplier_id BIGINT NULL,\n"
      "  stock_quantity DOUBLE NULL,\n"
      "  unit TEXT NULL,\n"
-     "  image_path TEXT NULL,\n"
+     "  image_path MEDIUMTEXT NULL,\n"
      "  bar_code TEXT NULL,\n"
      "  created_at DATETIME NULL DEFAULT CURRENT_TIMESTAMP,\n"
      "  updated_at DATETIME NULL DEFAULT CURRENT_TIMESTAMP,\n"

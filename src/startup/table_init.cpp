@@ -29,6 +29,21 @@ Result<std::string> init_users_table(db::DbState& state) {
   });
 }
 
+Result<std::string> init_products_table(db::DbState& state) {
+  return with_open_database(state, [](db::Database& db) -> Result<std::string> {
+    widen_products_image_path(db);
+    add_list_order_indexes(db);
+    return std::string(kOk);
+  });
+}
+
+Result<std::string> init_parties_table(db::DbState& state) {
+  return with_open_database(state, [](db::Database& db) -> Result<std::string> {
+    add_list_order_indexes(db);
+    return std::string(kOk);
+  });
+}
+
 Result<std::string> init_company_settings_table(db::DbState& state) {
   return with_open_database(state, [](db::Database& db) -> Result<std::string> {
     if (auto done = add_company_settings_columns(db); !done) return fail(std::move(done.error()));

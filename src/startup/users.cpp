@@ -1,12 +1,9 @@
 #include "startup/users.h"
 
-#include <array>
-#include <cctype>
 #include <utility>
 #include <vector>
 
 #include "db/row.h"
-#include "startup/backup_filter.h"
 #include "startup/locked_database.h"
 #include "startup/passwords.h"
 
@@ -17,8 +14,6 @@ using records::LoginResponse;
 using records::User;
 
 constexpr std::string_view kRefused = "Invalid username or password";
-constexpr std::string_view kUserColumns =
-    "id, username, email, full_name, phone, role, is_active, profile_picture, created_at, updated_at";
 
 // A users row as login reads it: the answered user and the stored hash.
 struct StoredUser {
@@ -46,8 +41,6 @@ Result<User> read_user(const db::Row& row, std::size_t first) {
   return u;
 }
 
-Result<User> map_user(const db::Row& row) { return read_user(row, 3); }
-
 Result<StoredUser> map_stored_user(const db::Row& row) {
   StoredUser s;
   KORVEL_TRY(s.user, read_user(row, 4));
@@ -64,23 +57,9 @@ std::string column_list_sql(std::string_view head, std::string_view tail) {
   return sql;
 }
 
-// The sort columns a caller may name; anything else sorts newest first.
-constexpr std::array<std::string_view, 7> kSortColumns = {"username", "email",     "full_name", "phone",
-                                                          "role",     "is_active", "created_at"};
-
-std::string order_clause(const std::optional<std::string>& sort_by, const std::optional<std::string>& sort_order) {
-  if (sort_by) {
-    for (std::string_view column : kSortColumns) {
-      if (*sort_by != column) continue;
-      std::string order = sort_order.value_or("");
-      for (char& c : order) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      return "ORDER BY " + std::string(column) + (order == "DESC" ? " DESC" : " ASC");
-    }
-  }
-  return "ORDER BY created_at DESC";
-}
-
 }  // namespace
+
+Result<User> map_user(const db::Row& row) { return read_user(row, 3); }
 
 Result<LoginResponse> login_user(db::DbState& state, std::string_view username, std::string_view password) {
   return with_open_database(state, [&](db::Database& db) -> Result<LoginResponse> {
@@ -125,39 +104,6 @@ Result<LoginResponse> register_user(db::DbState& state, std::string_view usernam
     if (created.empty()) return fail("Failed to retrieve created user");
     if (auto committed = scope.commit(); !committed) return fail("Failed to insert user: " + committed.error());
     return LoginResponse{true, std::move(created.front()), "User registered successfully"};
-  });
-}
-
-Result<records::PaginatedResponse<User>> get_users(db::DbState& state, std::int64_t page, std::int64_t per_page,
-                                                   const std::optional<std::string>& search,
-                                                   const std::optional<std::string>& sort_by,
-                                                   const std::optional<std::string>& sort_order) {
-  return with_open_database(state, [&](db::Database& db) -> Result<records::PaginatedResponse<User>> {
-    std::string filter;
-    db::Params filter_params;
-    if (search && !trim_blanks(*search).empty()) {
-      filter = "WHERE (username LIKE ? OR email LIKE ? OR full_name LIKE ? OR phone LIKE ?)";
-      const std::string pattern = "%" + *search + "%";
-      filter_params = db::params(pattern, pattern, pattern, pattern);
-    }
-
-    KORVEL_TRY_PREFIX(auto counts,
-                      db.query("SELECT COUNT(*) FROM users " + filter, filter_params, db::single<std::int64_t>()),
-                      "Failed to count users: ");
-    const std::int64_t total = counts.empty() ? 0 : counts.front();
-
-    std::int64_t offset = 0;
-    if (__builtin_sub_overflow(page, std::int64_t{1}, &offset) || __builtin_mul_overflow(per_page, offset, &offset))
-      return fail("Failed to fetch users: page " + std::to_string(page) + " with perPage " + std::to_string(per_page) +
-                  " is out of range");
-
-    db::Params row_params = filter_params;
-    row_params.push_back(db::to_value(per_page));
-    row_params.push_back(db::to_value(offset));
-    const std::string sql = column_list_sql(
-        "SELECT ", " FROM users " + filter + " " + order_clause(sort_by, sort_order) + " LIMIT ? OFFSET ?");
-    KORVEL_TRY_PREFIX(auto items, db.query(sql, std::move(row_params), map_user), "Failed to fetch users: ");
-    return records::make_page(std::move(items), total, page, per_page);
   });
 }
 

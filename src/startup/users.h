@@ -7,7 +7,6 @@
 
 #include "db/database.h"
 #include "records/login_response.h"
-#include "records/paginated_response.h"
 #include "records/user.h"
 #include "util/result.h"
 
@@ -23,11 +22,9 @@ Result<records::LoginResponse> login_user(db::DbState& state, std::string_view u
 Result<records::LoginResponse> register_user(db::DbState& state, std::string_view username, std::string_view email,
                                              std::string_view password);
 
-// One page of the users, optionally searched and sorted by a column of a fixed list.
-Result<records::PaginatedResponse<records::User>> get_users(db::DbState& state, std::int64_t page,
-                                                            std::int64_t per_page,
-                                                            const std::optional<std::string>& search,
-                                                            const std::optional<std::string>& sort_by,
-                                                            const std::optional<std::string>& sort_order);
+// The answered columns of a users row, in the order `map_user` reads them.
+inline constexpr std::string_view kUserColumns =
+    "id, username, email, full_name, phone, role, is_active, profile_picture, created_at, updated_at";
+Result<records::User> map_user(const db::Row& row);
 
 }  // namespace korvel::startup

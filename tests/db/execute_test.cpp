@@ -100,5 +100,32 @@ TEST_F(ExecuteTest, ATransactionScopeRollsBackUnlessCommitted) {
   EXPECT_EQ(rows_json("SELECT id, name FROM t"), "[[1,\"kept\"]]");
 }
 
+// A second START TRANSACTION would commit the first scope's writes behind its back.
+TEST_F(ExecuteTest, ANestedScopeIsRefusedAndTheOuterScopeStillRollsBack) {
+  {
+    auto outer = db_.begin();
+    ASSERT_TRUE(outer) << outer.error();
+    run("INSERT INTO t (id, name) VALUES (1, 'outer')");
+    auto inner = db_.begin();
+    ASSERT_FALSE(inner);
+    EXPECT_EQ(inner.error(), kNestedScopeText);
+    run("INSERT INTO t (id, name) VALUES (2, 'after the refusal')");
+  }
+  EXPECT_EQ(rows_json("SELECT COUNT(*) FROM t"), "[[0]]");
+  // Each way a scope ends lets the next one begin.
+  for (bool commit : {true, false}) {
+    auto scope = db_.begin();
+    ASSERT_TRUE(scope) << scope.error();
+    if (commit) {
+      ASSERT_TRUE(scope->commit());
+    }
+  }
+  auto after = db_.begin();
+  ASSERT_TRUE(after) << after.error();
+  EXPECT_FALSE(db_.begin());
+  ASSERT_TRUE(after->commit());
+  EXPECT_EQ(after->commit().error(), "Transaction already ended");
+}
+
 }  // namespace
 }  // namespace korvel::db

@@ -76,7 +76,7 @@ const Columns kExpectedColumns{
      "supplier_id bigint(20) yes NULL\n"
      "stock_quantity double yes NULL\n"
      "unit text yes NULL\n"
-     "image_path text yes NULL\n"
+     "image_path mediumtext yes NULL\n"
      "bar_code text yes NULL\n"
      "created_at datetime yes current_timestamp()\n"
      "updated_at datetime yes current_timestamp()"},

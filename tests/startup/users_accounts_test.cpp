@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/describe.h"
+#include "startup/commands/user_list.h"
 #include "startup/passwords.h"
 #include "startup/schema_fixture.h"
 #include "startup/users.h"
@@ -208,12 +209,23 @@ TEST_F(UserListTest, AnInjectedSortOrderOrSearchIsOnlyData) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM users"), 25);
 }
 
-TEST_F(UserListTest, AnOffsetOutOfRangeIsAnError) {
-  for (auto [page, per_page] : {std::pair<std::int64_t, std::int64_t>{std::numeric_limits<std::int64_t>::min(), 10},
-                                {std::numeric_limits<std::int64_t>::max(), 10}}) {
-    auto answer = get_users(state_, page, per_page, std::nullopt, std::nullopt, std::nullopt);
-    ASSERT_FALSE(answer.has_value()) << page;
-    EXPECT_TRUE(answer.error().starts_with("Failed to fetch users: ")) << answer.error();
+TEST_F(UserListTest, PagesBelowOneAndOffsetsOutOfRangeAreErrors) {
+  constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+  const std::string below = "Failed to fetch users: page and perPage must be at least 1";
+  struct Case {
+    std::int64_t page, per_page;
+    std::string error;
+  } cases[] = {
+      {0, 10, below},
+      {1, 0, below},
+      {kMin, 10, below},
+      {kMax, 10, "Failed to fetch users: page 9223372036854775807 with perPage 10 is out of range"},
+  };
+  for (const Case& c : cases) {
+    auto answer = get_users(state_, c.page, c.per_page, std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_FALSE(answer.has_value()) << c.page;
+    EXPECT_EQ(answer.error(), c.error);
   }
 }
 

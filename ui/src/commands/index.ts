@@ -7,4 +7,5 @@ export * from './tables';
 export * from './company';
 export * from './users';
 export * from './lists';
+export * from './catalogue';
 export * from './plugins';

@@ -10,8 +10,6 @@ export function pagedList<T>(cmd: string, defaultSortBy: string, defaultSortOrde
 
 export type Row = Record<string, unknown>;
 
-export const getProducts = pagedList<Row>('get_products', 'created_at');
-export const getSuppliers = pagedList<Row>('get_suppliers', 'created_at');
 export const getPurchases = pagedList<Row>('get_purchases', 'date');
 export const getSales = pagedList<Row>('get_sales', 'date');
 export const getDeductions = pagedList<Row>('get_deductions', 'year');

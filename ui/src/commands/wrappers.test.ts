@@ -3,7 +3,8 @@ import { invoke } from './invoke';
 import { updateCompanySettings, createDailyBackup } from './company';
 import { dbExecute } from './sql';
 import { saveEnvConfig } from './database';
-import { getDeductions, getProducts, getPurchases, getSales, getSuppliers } from './lists';
+import { getProducts, getSuppliers } from './catalogue';
+import { getDeductions, getPurchases, getSales } from './lists';
 import * as tables from './tables';
 import { fakeBridge } from './testBridge';
 

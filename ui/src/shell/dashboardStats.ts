@@ -1,5 +1,6 @@
 // The dashboard's five figures, counted from whole lists (there is no count command).
-import { getDeductions, getProducts, getPurchases, getSales, getSuppliers } from '../commands/lists';
+import { getProducts, getSuppliers } from '../commands/catalogue';
+import { getDeductions, getPurchases, getSales } from '../commands/lists';
 
 export interface DashboardStats {
   productsCount: number;

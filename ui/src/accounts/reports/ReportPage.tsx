@@ -4,7 +4,7 @@ import { motion } from 'framer-motion';
 import toast from 'react-hot-toast';
 import { FileSpreadsheet, Printer } from 'lucide-react';
 import { getCompanySettings } from '../../commands/company';
-import { getSuppliers, pagedList, type Row } from '../../commands/lists';
+import { getCustomers, getSuppliers } from '../../commands/catalogue';
 import type { CompanySettings } from '../../commands/types';
 import Footer from '../../shell/components/Footer';
 import Spinner from '../../shell/components/Spinner';
@@ -19,7 +19,6 @@ import ReportView from './ReportView';
 import { daysBefore, localDateText } from './timeRangePresets';
 import './reportPrint.css';
 
-const getCustomers = pagedList<Row>('get_customers', 'created_at');
 const partyLists: Record<Party, { load: typeof getSuppliers; error: string }> = {
   customer: { load: getCustomers, error: 'Error loading customers:' },
   supplier: { load: getSuppliers, error: 'Error loading suppliers:' },

@@ -1,0 +1,112 @@
+#include "accounts/accounts.h"
+
+#include <string_view>
+#include <utility>
+
+#include "accounts/balances.h"
+#include "accounts/blank_text.h"
+#include "db/record_row.h"
+#include "startup/locked_database.h"
+
+namespace korvel::accounts {
+namespace {
+
+using records::Account;
+using startup::with_open_database;
+
+constexpr std::string_view kSelectAccount =
+    "SELECT id, name, currency_id, coa_category_id, account_code, account_type, initial_balance, current_balance, "
+    "is_active, notes, created_at, updated_at FROM accounts ";
+
+std::string select_account(std::string_view tail) { return std::string(kSelectAccount) + std::string(tail); }
+
+// A code of white space only is no code, so any number of accounts may have none.
+std::optional<std::string> stored_code(std::optional<std::string> code) {
+  if (code && is_blank(*code)) return std::nullopt;
+  return code;
+}
+
+Result<Account> read_account(db::Database& db, std::string_view tail, db::Params params, std::string_view none) {
+  KORVEL_TRY_PREFIX(auto rows, db.query(select_account(tail), std::move(params), db::as_record<Account>()),
+                    "Failed to fetch account: ");
+  if (rows.empty()) return fail(std::string(none));
+  return std::move(rows.front());
+}
+
+}  // namespace
+
+Result<std::vector<Account>> get_accounts(db::DbState& state) {
+  return with_open_database(state, [&](db::Database& db) -> Result<std::vector<Account>> {
+    KORVEL_TRY_PREFIX(auto rows, db.query(select_account("ORDER BY name"), {}, db::as_record<Account>()),
+                      "Failed to fetch accounts: ");
+    return rows;
+  });
+}
+
+Result<Account> get_account(db::DbState& state, std::int64_t id) {
+  return with_open_database(state, [&](db::Database& db) -> Result<Account> {
+    return read_account(db, "WHERE id = ?", db::params(id), "Account not found");
+  });
+}
+
+Result<Account> create_account(db::DbState& state, std::string name, std::optional<std::int64_t> currency_id,
+                               std::optional<std::int64_t> coa_category_id, std::optional<std::string> account_code,
+                               std::optional<std::string> account_type, double initial_balance,
+                               std::optional<std::string> notes) {
+  return with_open_database(state, [&](db::Database& db) -> Result<Account> {
+    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to insert account: ");
+    KORVEL_TRY_PREFIX(auto inserted,
+                      db.execute("INSERT INTO accounts (name, currency_id, coa_category_id, account_code, "
+                                 "account_type, initial_balance, current_balance, is_active, notes) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)",
+                                 db::params(name, currency_id, coa_category_id, stored_code(std::move(account_code)),
+                                            account_type, initial_balance, initial_balance, notes)),
+                      "Failed to insert account: ");
+    (void)inserted;
+    KORVEL_TRY_PREFIX(auto ids,
+                      db.query("SELECT id FROM accounts WHERE name = ? ORDER BY id DESC LIMIT 1", db::params(name),
+                               db::single<std::int64_t>()),
+                      "Failed to get account ID: ");
+    if (ids.empty()) return fail("Failed to get account ID");
+    if (currency_id) {
+      if (auto seeded = set_account_currency_balance(db, ids.front(), *currency_id, initial_balance); !seeded)
+        return fail(std::move(seeded.error()));
+    }
+    KORVEL_TRY(Account account, read_account(db, "WHERE name = ? ORDER BY id DESC LIMIT 1", db::params(name),
+                                             "Failed to retrieve created account"));
+    if (auto committed = scope.commit(); !committed) return fail("Failed to insert account: " + committed.error());
+    return account;
+  });
+}
+
+Result<Account> update_account(db::DbState& state, std::int64_t id, std::string name,
+                               std::optional<std::int64_t> currency_id, std::optional<std::int64_t> coa_category_id,
+                               std::optional<std::string> account_code, std::optional<std::string> account_type,
+                               double initial_balance, bool is_active, std::optional<std::string> notes) {
+  return with_open_database(state, [&](db::Database& db) -> Result<Account> {
+    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to update account: ");
+    KORVEL_TRY_PREFIX(auto changed,
+                      db.execute("UPDATE accounts SET name = ?, currency_id = ?, coa_category_id = ?, "
+                                 "account_code = ?, account_type = ?, initial_balance = ?, is_active = ?, notes = ?, "
+                                 "updated_at = CURRENT_TIMESTAMP WHERE id = ?",
+                                 db::params(name, currency_id, coa_category_id, stored_code(std::move(account_code)),
+                                            account_type, initial_balance, is_active, notes, id)),
+                      "Failed to update account: ");
+    (void)changed;
+    if (auto refreshed = refresh_stored_balance(db, id); !refreshed) return fail(std::move(refreshed.error()));
+    KORVEL_TRY(Account account, read_account(db, "WHERE id = ?", db::params(id), "Account not found"));
+    if (auto committed = scope.commit(); !committed) return fail("Failed to update account: " + committed.error());
+    return account;
+  });
+}
+
+Result<std::string> delete_account(db::DbState& state, std::int64_t id) {
+  return with_open_database(state, [&](db::Database& db) -> Result<std::string> {
+    KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM accounts WHERE id = ?", db::params(id)),
+                      "Failed to delete account: ");
+    (void)deleted;
+    return std::string("Account deleted successfully");
+  });
+}
+
+}  // namespace korvel::accounts

@@ -1,0 +1,68 @@
+#include "accounts/exchange_rates.h"
+
+#include <string_view>
+#include <utility>
+
+#include "db/record_row.h"
+#include "startup/locked_database.h"
+
+namespace korvel::accounts {
+namespace {
+
+using records::ExchangeRate;
+using startup::with_open_database;
+
+constexpr std::string_view kSelectRate =
+    "SELECT id, from_currency_id, to_currency_id, rate, date, created_at FROM currency_exchange_rates "
+    "WHERE from_currency_id = ? AND to_currency_id = ? ";
+
+std::string select_rate(std::string_view tail) { return std::string(kSelectRate) + std::string(tail); }
+
+}  // namespace
+
+Result<double> get_exchange_rate(db::DbState& state, std::int64_t from_currency_id, std::int64_t to_currency_id,
+                                 std::optional<std::string> date) {
+  return with_open_database(state, [&](db::Database& db) -> Result<double> {
+    std::string sql = "SELECT rate FROM currency_exchange_rates WHERE from_currency_id = ? AND to_currency_id = ? ";
+    db::Params params = db::params(from_currency_id, to_currency_id);
+    if (date) {
+      sql += "AND date <= ? ";
+      params.push_back(*date);
+    }
+    sql += "ORDER BY date DESC LIMIT 1";
+    KORVEL_TRY_PREFIX(auto rows, db.query(sql, std::move(params), db::single<double>()),
+                      "Failed to fetch exchange rate: ");
+    return rows.empty() ? 1.0 : rows.front();
+  });
+}
+
+Result<ExchangeRate> create_exchange_rate(db::DbState& state, std::int64_t from_currency_id,
+                                          std::int64_t to_currency_id, double rate, std::string date) {
+  return with_open_database(state, [&](db::Database& db) -> Result<ExchangeRate> {
+    KORVEL_TRY_PREFIX(auto inserted,
+                      db.execute("INSERT INTO currency_exchange_rates (from_currency_id, to_currency_id, rate, date) "
+                                 "VALUES (?, ?, ?, ?)",
+                                 db::params(from_currency_id, to_currency_id, rate, date)),
+                      "Failed to insert exchange rate: ");
+    (void)inserted;
+    KORVEL_TRY_PREFIX(auto rows,
+                      db.query(select_rate("AND date = ? ORDER BY id DESC LIMIT 1"),
+                               db::params(from_currency_id, to_currency_id, date), db::as_record<ExchangeRate>()),
+                      "Failed to fetch exchange rate: ");
+    if (rows.empty()) return fail("Failed to retrieve created exchange rate");
+    return std::move(rows.front());
+  });
+}
+
+Result<std::vector<ExchangeRate>> get_exchange_rate_history(db::DbState& state, std::int64_t from_currency_id,
+                                                            std::int64_t to_currency_id) {
+  return with_open_database(state, [&](db::Database& db) -> Result<std::vector<ExchangeRate>> {
+    KORVEL_TRY_PREFIX(auto rows,
+                      db.query(select_rate("ORDER BY date DESC"), db::params(from_currency_id, to_currency_id),
+                               db::as_record<ExchangeRate>()),
+                      "Failed to fetch exchange rate history: ");
+    return rows;
+  });
+}
+
+}  // namespace korvel::accounts
