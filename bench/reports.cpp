@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
       status = 1;
     }
   benchmark::RunSpecifiedBenchmarks(&reporter, "^plain/");
-  with_db([](db::Database& db) { run_or_exit("indexes", startup::add_report_date_indexes(db)); });
+  with_db([](db::Database& db) { startup::add_report_date_indexes(db); });
 
   std::printf("\none week, median of 5 (with index / without):\n");
   for (const auto& s : kMain) {

@@ -1,5 +1,7 @@
 #include "accounts/journal_entries.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -96,6 +98,14 @@ Result<JournalEntry> update_journal_entry(db::DbState& state, std::int64_t entry
                                           std::vector<JournalEntryLineRow> new_lines) {
   return with_open_database(state, [&](db::Database& db) -> Result<JournalEntry> {
     KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to update journal entry: ");
+    // An entry that a deposit, withdrawal, sale or payment posted stands with its document:
+    // rewriting its lines would move balances away from the transactions behind them.
+    KORVEL_TRY_PREFIX(auto kinds,
+                      db.query("SELECT reference_type FROM journal_entries WHERE id = ?", db::params(entry_id),
+                               db::single<std::optional<std::string>>()),
+                      "Failed to fetch existing lines: ");
+    if (!kinds.empty() && kinds.front() && *kinds.front() != "manual")
+      return fail("Only manual journal entries can be edited");
     if (auto undone = undo_lines(db, entry_id); !undone) return fail(std::move(undone.error()));
     for (const auto& line : new_lines) {
       if (auto added = add_journal_line(db, entry_id, line); !added) return fail(std::move(added.error()));

@@ -1,10 +1,8 @@
 #include "startup/migrations.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <tuple>
 
@@ -102,30 +100,14 @@ Result<void> create_sale_discount_codes(db::Database& db) {
   return {};
 }
 
-Result<void> add_report_date_indexes(db::Database& db) {
-  struct DateIndex {
-    std::string_view name;
-    std::string_view create_sql;
+void add_report_date_indexes(db::Database& db) {
+  static constexpr std::array<std::string_view, 4> kStatements{
+      "CREATE INDEX IF NOT EXISTS idx_sales_date ON sales (date(10))",
+      "CREATE INDEX IF NOT EXISTS idx_purchases_date ON purchases (date(10))",
+      "CREATE INDEX IF NOT EXISTS idx_expenses_date ON expenses (date(10))",
+      "CREATE INDEX IF NOT EXISTS idx_account_transactions_date ON account_transactions (transaction_date(10))",
   };
-  static constexpr std::array<DateIndex, 4> kIndexes{{
-      {"idx_sales_date", "CREATE INDEX idx_sales_date ON sales (date(10))"},
-      {"idx_purchases_date", "CREATE INDEX idx_purchases_date ON purchases (date(10))"},
-      {"idx_expenses_date", "CREATE INDEX idx_expenses_date ON expenses (date(10))"},
-      {"idx_account_transactions_date",
-       "CREATE INDEX idx_account_transactions_date ON account_transactions (transaction_date(10))"},
-  }};
-  KORVEL_TRY_PREFIX(auto present,
-                    db.query("SELECT DISTINCT index_name FROM information_schema.statistics "
-                             "WHERE table_schema = DATABASE() AND index_name IN (?, ?, ?, ?)",
-                             db::params(kIndexes[0].name, kIndexes[1].name, kIndexes[2].name, kIndexes[3].name),
-                             db::single<std::string>()),
-                    "Failed to check report date indexes: ");
-  for (const auto& index : kIndexes) {
-    if (std::ranges::find(present, index.name) != present.end()) continue;
-    if (auto made = db.execute(index.create_sql); !made)
-      return fail("Failed to add report date index: " + made.error());
-  }
-  return {};
+  run_ignoring_failures(db, kStatements);
 }
 
 Result<std::int64_t> migrate_account_balances_and_sales(db::Database& db) {

@@ -43,8 +43,9 @@ Result<void> create_sale_discount_codes(db::Database& db);
 // Adds the prefix indexes on the dates that the reports filter by range (`sales`,
 // `purchases` and `expenses` by `date`, `account_transactions` by `transaction_date`):
 // the dates are TEXT "YYYY-MM-DD", so their first ten characters are the whole key.
-// An index already there is left as it is.
-Result<void> add_report_date_indexes(db::Database& db);
+// An index already there is left as it is; failures (a missing table or column) are
+// passed over: the indexes only make the reports faster.
+void add_report_date_indexes(db::Database& db);
 
 // Copies every non-zero account balance into `account_currency_balances` and
 // gives sales without a currency the base one; answers how many balances it wrote.

@@ -136,8 +136,7 @@ Result<void> init_schema(db::Database& db) {
     if (auto seeded = seed_table(db, table.name, first_user); !seeded) return seeded;
   }
   add_list_order_indexes(db);
-  // The date indexes only make reports faster: a database where one cannot be made still opens.
-  (void)add_report_date_indexes(db);
+  add_report_date_indexes(db);
   return {};
 }
 

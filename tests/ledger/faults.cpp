@@ -61,10 +61,10 @@ Result<void> RefusedWrite::disarm(db::Database& checker) {
 Result<KilledConnection> KilledConnection::aim(commands::AppState& app, std::chrono::microseconds delay) {
   auto answer = commands::dispatch_command(app, "db_query", R"j({"sql":"SELECT CONNECTION_ID()","params":[]})j");
   if (!answer) return fail("the app's connection id: " + answer.error());
-auto parsed = nlohmann::json::parse(*answer, nullptr, false);
-if (!parsed.is_object() || !parsed["rows"].is_array() || parsed["rows"].empty())
-  return fail("the app's connection id: " + *answer);
-return KilledConnection(parsed["rows"][0][0].get<std::int64_t>(), delay);
+  auto parsed = nlohmann::json::parse(*answer, nullptr, false);
+  if (!parsed.is_object() || !parsed["rows"].is_array() || parsed["rows"].empty())
+    return fail("the app's connection id: " + *answer);
+  return KilledConnection(parsed["rows"][0][0].get<std::int64_t>(), delay);
 }
 
 void KilledConnection::start(db::Database& checker) {

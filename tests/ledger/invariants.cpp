@@ -64,9 +64,14 @@ Violations currency_balances_match(db::Database& db) {
     expected[{account, currency}] += move;
 
   // Lines that their own transaction already moved.
+  // Lines that their own transaction already moved: in a deposit's entry the lines on the
+  // account its debit line names, in a withdrawal's the credit line's; in a sale payment's,
+  // the lines on the account that received the payment.
   const std::string_view moved_by_transaction =
-      "(e.reference_type IN ('account_deposit', 'account_withdraw') AND l.account_id = "
-      "(SELECT f.account_id FROM journal_entry_lines f WHERE f.journal_entry_id = e.id ORDER BY f.id LIMIT 1)) "
+      "(e.reference_type = 'account_deposit' AND l.account_id = (SELECT f.account_id FROM journal_entry_lines f "
+      "WHERE f.journal_entry_id = e.id AND f.debit_amount > 0 ORDER BY f.id LIMIT 1)) "
+      "OR (e.reference_type = 'account_withdraw' AND l.account_id = (SELECT f.account_id FROM journal_entry_lines f "
+      "WHERE f.journal_entry_id = e.id AND f.debit_amount <= 0 AND f.credit_amount > 0 ORDER BY f.id LIMIT 1)) "
       "OR (e.reference_type = 'sale_payment' AND EXISTS (SELECT 1 FROM account_transactions t WHERE "
       "t.account_id = l.account_id AND t.transaction_type = 'deposit' AND t.transaction_date = e.entry_date "
       "AND t.notes = CONCAT('Payment for Sale #', e.reference_id)))";

@@ -19,8 +19,9 @@ Violations stored_balances_match(db::Database& db);
 // account's own currency) plus what moved it: its account transactions in that currency
 // (+amount for a deposit, −amount for a withdrawal), and the journal lines on it (+debit,
 // else −credit) except those a transaction already moved: the lines on the depositing or
-// withdrawing account of its own deposit or withdrawal entry, and the lines on a sale
-// payment's receiving account of that payment's entry.
+// withdrawing account in its own deposit's or withdrawal's entry (whether the command moved
+// it by the line or by the transaction, it moves once), and the lines on a sale payment's
+// receiving account in that payment's entry.
 Violations currency_balances_match(db::Database& db);
 
 // Every journal entry that a command posts (reference types other than "manual" and none)

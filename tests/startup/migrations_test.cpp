@@ -239,12 +239,11 @@ TEST_F(MigrationsTest, ReportDateIndexesAreAddedWhereMissing) {
   EXPECT_EQ(sorted_texts(indexes), all);
 
   run("DROP INDEX idx_expenses_date ON expenses");
+  run("DROP INDEX idx_purchases_date ON purchases");
   run("ALTER TABLE expenses DROP COLUMN date");
   make_schema();
-  auto again = startup::add_report_date_indexes(db());
-  ASSERT_FALSE(again.has_value());
-  EXPECT_THAT(again.error(), StartsWith("Failed to add report date index: "));
-  EXPECT_EQ(sorted_texts(indexes).size(), 3u);
+  EXPECT_EQ(sorted_texts(indexes), (std::vector<std::string>{"account_transactions.transaction_date(10)",
+                                                             "purchases.date(10)", "sales.date(10)"}));
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+// Reports: a دالر sale at rate 70 fully paid, an unpaid part of another sale, a purchase
+// with a payment and two expenses; the sales, receivables and profit-by-month reports show
+// them; the range is checked before any report runs; export and print come from the page.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { By, Select } from 'selenium-webdriver';
+import { openDashboardCard, openSignedIn } from '../lib/flows.js';
+import { xpathLiteral } from '../lib/window.js';
+
+const t = {
+  card: 'گزارشها',
+  heading: 'سیستم گزارشگیری',
+  sales: 'گزارش فروشات',
+  receivables: 'لیست مطالبات (مشتریان)',
+  profit: 'گزارش سود',
+  generate: 'تولید گزارش',
+  generated: 'گزارش با موفقیت تولید شد',
+  from: 'انتخاب تاریخ شروع',
+  to: 'انتخاب تاریخ پایان',
+  order: 'تاریخ شروع باید قبل از تاریخ پایان باشد',
+  print: 'چاپ',
+  exportExcel: 'خروجی Excel',
+  exported: 'فایل Excel دانلود شد',
+};
+
+const owner = { username: 'owner', email: 'owner@example.com', password: 'owner-pass-1' };
+
+// The bridge, as the page's own wrappers call it: resolves with the answer or throws its text.
+async function invoke(app, cmd, args) {
+  const envelope = await app.driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     window.webkit.messageHandlers.invoke.postMessage({ cmd: arguments[0], args: arguments[1] })
+       .then((reply) => done(typeof reply === 'string' ? reply : JSON.stringify(reply)),
+             (err) => done(JSON.stringify({ err: String(err) })));`,
+    cmd,
+    args,
+  );
+  const parsed = JSON.parse(envelope);
+  if (!('ok' in parsed) && !('err' in parsed)) throw new Error(`${cmd}: unexpected reply ${envelope}`);
+  if ('err' in parsed) throw new Error(`${cmd}: ${parsed.err}`);
+  return parsed.ok;
+}
+
+// Today in the app's own local calendar, as the page computes it.
+const today = (app) =>
+  app.run(`const d = new Date(); const p = (n) => String(n).padStart(2, '0');
+           return d.getFullYear() + '-' + p(d.getMonth() + 1) + '-' + p(d.getDate());`);
+
+describe('reports', () => {
+  let group;
+  let app;
+
+  const cell = (text) => By.xpath(`//div[contains(@class,'report-card')]//td[normalize-space(.)=${xpathLiteral(text)}]`);
+  const rowOf = async (first) => {
+    const row = await app.visible(
+      By.xpath(`//div[contains(@class,'report-card')]//tr[td[normalize-space(.)=${xpathLiteral(first)}]]`),
+      `report row "${first}"`,
+    );
+    return (await row.findElements(By.css('td'))).reduce(async (acc, td) => [...(await acc), (await td.getText()).trim()], []);
+  };
+  const chooseReport = (label) => app.press(label);
+  // The report card, scrolled into view, as the user reads it.
+  const shootReport = async (name) => {
+    const card = await app.visible(By.css('.report-card'), 'report card');
+    await app.run('arguments[0].scrollIntoView({block: "start"});', card);
+    await app.screenshot(name, card, { top: false });
+  };
+  const generate = async () => {
+    await app.press(t.generate);
+    await app.toast(t.generated);
+  };
+
+  before(async () => {
+    ({ group, app } = await openSignedIn('reports', owner));
+    // The sales, purchases and expenses screens come with their own groups; the data is made
+    // through the bridge here, as those screens would store it.
+    const day = await today(app);
+    const seed = [
+      ["INSERT INTO customers (id, full_name, phone, address) VALUES (1, 'کریم', '0700', 'کابل'), (2, 'نوید', '0701', 'هرات')", []],
+      ["INSERT INTO suppliers (id, full_name, phone, address) VALUES (1, 'تمویل کننده اول', '0702', 'کابل')", []],
+      ["INSERT INTO products (id, name) VALUES (1, 'چای سبز')", []],
+      ["INSERT INTO accounts (id, name, currency_id) VALUES (1, 'صندوق', 1)", []],
+      // 100 دالر at 70: 7,000 in the base currency, paid in full in its own currency.
+      ['INSERT INTO sales (id, customer_id, date, currency_id, exchange_rate, total_amount, base_amount, paid_amount) VALUES (1, 1, ?, 2, 70, 100, 7000, 100)', [day]],
+      ['INSERT INTO sale_items (sale_id, product_id, unit_id, per_price, amount, total) VALUES (1, 1, 1, 10, 10, 100)', []],
+      ['INSERT INTO sale_payments (sale_id, account_id, currency_id, exchange_rate, amount, base_amount, date) VALUES (1, 1, 2, 70, 100, 7000, ?)', [day]],
+      ['INSERT INTO sales (id, customer_id, date, currency_id, exchange_rate, total_amount, base_amount, paid_amount) VALUES (2, 2, ?, 1, 1, 500, 500, 200)', [day]],
+      ['INSERT INTO purchases (id, supplier_id, date, currency_id, total_amount) VALUES (1, 1, ?, 1, 2000)', [day]],
+      ['INSERT INTO purchase_items (purchase_id, product_id, unit_id, per_price, amount, total) VALUES (1, 1, 1, 20, 100, 2000)', []],
+      ["INSERT INTO purchase_payments (purchase_id, account_id, amount, currency, rate, total, date) VALUES (1, 1, 500, 'افغانی', 1, 500, ?)", [day]],
+      ["INSERT INTO expense_types (id, name) VALUES (1, 'کرایه'), (2, 'برق')", []],
+      ["INSERT INTO expenses (expense_type_id, account_id, amount, currency, rate, total, date) VALUES (1, 1, 300, 'افغانی', 1, 300, ?), (2, 1, 200, 'افغانی', 1, 200, ?)", [day, day]],
+    ];
+    for (const [sql, params] of seed) await invoke(app, 'db_execute', { sql, params });
+    await openDashboardCard(app, t.card);
+    await app.text(t.heading);
+  });
+  after(async () => {
+    await group?.close();
+  });
+
+  test('a start date after the end date is refused before any report runs', async () => {
+    const from = await app.field(t.from);
+    const to = await app.field(t.to);
+    const [fromValue, toValue] = [await from.getAttribute('value'), await to.getAttribute('value')];
+    await app.fill(from, toValue);
+    await app.fill(to, fromValue);
+    await app.press(t.generate);
+    await app.toast(t.order);
+    assert.equal((await app.driver.findElements(By.css('.report-card'))).length, 0);
+    await app.press('این ماه');
+  });
+
+  test('sales: the دالر sale at rate 70 is shown paid in full', async () => {
+    await chooseReport(t.sales);
+    await app.press('امروز');
+    await generate();
+    assert.deepEqual((await rowOf('1')).slice(2), ['کریم', '7,000', '7,000', '0', 'دالر']);
+    assert.deepEqual((await rowOf('2')).slice(2), ['نوید', '500', '200', '300', 'افغانی']);
+    await app.visible(cell('چای سبز'), 'the sale line');
+    await shootReport('reports-sales');
+  });
+
+  test('receivables: only what is still owed, in the base currency', async () => {
+    await chooseReport(t.receivables);
+    await generate();
+    assert.deepEqual(await rowOf('نوید'), ['نوید', '500', '200', '300']);
+    assert.equal((await app.driver.findElements(cell('کریم'))).length, 0, 'a fully paid customer owes nothing');
+    await shootReport('reports-receivables');
+  });
+
+  test('profit by month: revenue, purchase cost and expenses of this month', async () => {
+    await chooseReport(t.profit);
+    await new Select(await app.visible(By.css('select[data-group-by]'), 'grouping')).selectByVisibleText('بر اساس ماه');
+    await generate();
+    const rows = await app.driver.findElements(By.xpath("//section[h3[normalize-space(.)='سود بر اساس ماه']]//tbody/tr"));
+    assert.equal(rows.length, 1);
+    const cells = await Promise.all((await rows[0].findElements(By.css('td'))).map(async (td) => (await td.getText()).trim()));
+    assert.deepEqual(cells.slice(1), ['7,500', '2,000', '5,500', '500', '5,000']);
+    await shootReport('reports-profit');
+  });
+
+  test('export hands a workbook to the web view', async () => {
+    await app.press(t.exportExcel);
+    await app.toast(t.exported);
+  });
+});
