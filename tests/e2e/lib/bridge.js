@@ -1,0 +1,22 @@
+// The command bridge as the page's own wrappers call it: resolves with the answer or
+// throws the command's error text. Groups seed their data through it.
+export async function invoke(app, cmd, args = {}) {
+  const envelope = await app.driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     window.webkit.messageHandlers.invoke.postMessage({ cmd: arguments[0], args: arguments[1] })
+       .then((reply) => done(typeof reply === 'string' ? reply : JSON.stringify(reply)),
+             (err) => done(JSON.stringify({ err: String(err) })));`,
+    cmd,
+    args,
+  );
+  const parsed = JSON.parse(envelope);
+  if (!('ok' in parsed) && !('err' in parsed)) throw new Error(`${cmd}: unexpected reply ${envelope}`);
+  if ('err' in parsed) throw new Error(`${cmd}: ${parsed.err}`);
+  return parsed.ok;
+}
+
+/** The rows of a query as objects keyed by column name. */
+export async function queryRows(app, sql, params = []) {
+  const { columns, rows } = await invoke(app, 'db_query', { sql, params });
+  return rows.map((row) => Object.fromEntries(columns.map((column, i) => [column, row[i]])));
+}
