@@ -207,6 +207,7 @@ describe('assistant', () => {
       await app.visible(dialogTitle, 'the dialog, still open');
       assert.equal(await storage(app, 'korvel_thermal_printer_port'), String(printer.port));
       assert.equal(printer.receipts.length, 2);
+      await app.toastsGone();
       await app.press('انصراف');
       await app.gone(dialogTitle, 'the printer dialog');
       await app.press(t.close);
