@@ -10,6 +10,7 @@ import SalaryPage from '../staff/SalaryPage';
 import DeductionPage from '../staff/DeductionPage';
 import ReportPage from '../accounts/reports/ReportPage';
 import ExpensePage from '../accounts/ExpensePage';
+import CurrencyPage from '../accounts/CurrencyPage';
 import SaleInvoice, { type SaleInvoiceProps } from '../assistant/invoice/SaleInvoice';
 import AiReportPage from '../assistant/report/AiReportPage';
 import type { PageContext, PageId } from './rootTypes';
@@ -26,6 +27,7 @@ const screens: Partial<Record<PageId, Screen>> = {
   deduction: (ctx) => <DeductionPage onBack={ctx.goBack} />,
   report: (ctx) => <ReportPage onBack={ctx.goBack} />,
   expense: (ctx) => <ExpensePage onBack={ctx.goBack} />,
+  currency: (ctx) => <CurrencyPage onBack={ctx.goBack} />,
   invoice: (ctx) => (
     <SaleInvoice
       {...(ctx.invoiceData as unknown as Omit<SaleInvoiceProps, 'companySettings' | 'onClose'>)}
