@@ -12,6 +12,9 @@ import ReportPage from '../accounts/reports/ReportPage';
 import ExpensePage from '../accounts/ExpensePage';
 import SaleInvoice, { type SaleInvoiceProps } from '../assistant/invoice/SaleInvoice';
 import AiReportPage from '../assistant/report/AiReportPage';
+import ProductPage from '../trade/ProductPage';
+import ServicePage from '../trade/ServicePage';
+import UnitPage from '../trade/UnitPage';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
@@ -34,6 +37,9 @@ const screens: Partial<Record<PageId, Screen>> = {
     />
   ),
   aiReport: (ctx) => <AiReportPage onBack={() => ctx.navigateTo('dashboard')} />,
+  product: (ctx) => <ProductPage onBack={ctx.goBack} />,
+  services: (ctx) => <ServicePage onBack={ctx.goBack} />,
+  unit: (ctx) => <UnitPage onBack={() => ctx.navigateTo('dashboard')} />,
 };
 
 // Pages that only make sense with something selected.
