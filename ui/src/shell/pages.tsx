@@ -12,6 +12,8 @@ import ReportPage from '../accounts/reports/ReportPage';
 import ExpensePage from '../accounts/ExpensePage';
 import SaleInvoice, { type SaleInvoiceProps } from '../assistant/invoice/SaleInvoice';
 import AiReportPage from '../assistant/report/AiReportPage';
+import PurchasePage from '../trade/PurchasePage';
+import PurchasePaymentPage from '../trade/PurchasePaymentPage';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
@@ -34,6 +36,8 @@ const screens: Partial<Record<PageId, Screen>> = {
     />
   ),
   aiReport: (ctx) => <AiReportPage onBack={() => ctx.navigateTo('dashboard')} />,
+  purchase: (ctx) => <PurchasePage onBack={ctx.goBack} />,
+  purchasePayment: (ctx) => <PurchasePaymentPage onBack={() => ctx.navigateTo('dashboard')} />,
 };
 
 // Pages that only make sense with something selected.
