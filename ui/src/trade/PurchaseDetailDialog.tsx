@@ -121,7 +121,7 @@ export default function PurchaseDetailDialog({ selected, supplierName, products,
               </tbody>
             </table>
           </div>
-          <div className="mt-3 space-y-1 text-left text-sm text-gray-700 dark:text-gray-200">
+          <div data-detail-sums className="mt-3 space-y-1 text-left text-sm text-gray-700 dark:text-gray-200">
             {costsSum > 0 && (
               <>
                 <p>مجموع آیتمها: {afghani(linesSum)}</p>

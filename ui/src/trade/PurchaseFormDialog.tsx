@@ -183,7 +183,7 @@ export default function PurchaseFormDialog(props: PurchaseFormDialogProps) {
               </SmallField>
             </div>
             {parseFloat(payment.amount) > 0 && (
-              <p className="text-sm font-semibold text-gray-700 dark:text-gray-200">
+              <p data-payment-total className="text-sm font-semibold text-gray-700 dark:text-gray-200">
                 مجموع: <span dir="ltr">{formatNumber(parseFloat(payment.total))}</span> افغانی
               </p>
             )}

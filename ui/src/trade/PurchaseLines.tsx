@@ -98,7 +98,7 @@ export default function PurchaseLines({ lines, products, units, total, onAdd, on
         );
       })}
       {lines.length > 0 && (
-        <p className="text-left text-lg font-bold text-gray-900 dark:text-white">
+        <p data-form-total className="text-left text-lg font-bold text-gray-900 dark:text-white">
           مبلغ کل: <span dir="ltr">{formatNumber(total)}</span>
         </p>
       )}
