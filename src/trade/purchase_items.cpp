@@ -36,6 +36,7 @@ Result<std::optional<std::int64_t>> owning_purchase(db::Database& db, std::int64
 
 // A line may not shrink below what the sale lines drawn from it hold.
 Result<void> check_covers_sales(db::Database& db, std::int64_t id, std::int64_t unit_id, double amount) {
+  KORVEL_TRY_STEP(lock_batch(db, id), "");
   KORVEL_TRY(double sold, sold_base_quantity(db, id));
   KORVEL_TRY(double ratio, get_unit_ratio(db, unit_id));
   if (records::round_to_micro(amount * ratio - sold) < 0) return fail(std::string(kInsufficientBatchStock));

@@ -183,7 +183,8 @@ describe('purchases', () => {
     await app.fill(await app.field('مقدار را وارد کنید'), '800');
     await app.text('⚠️ موجودی کافی نیست');
     await app.screenshot('purchase-payment-dialog', payment, { top: false });
-    await app.press(t.addPayment);
+    // The rows behind the dialog carry buttons of that title too.
+    await (await payment.findElement(By.xpath('.//button[@type="submit"]'))).click();
     await app.toast('خطا در ثبت پرداخت');
     assert.equal(await balance(), 700);
     await app.press('لغو');
@@ -220,7 +221,7 @@ describe('purchases', () => {
     assert.equal(await balance(), 1000);
 
     // The payment dialog over the detail shows the whole balance again.
-    await app.press(t.addPayment);
+    await (await detail.findElement(By.xpath(`.//button[normalize-space(.)=${xpathLiteral(t.addPayment)}]`))).click();
     await chooseBy('انتخاب حساب (اختیاری)', 'Till (1001)');
     await app.visible(By.xpath('//div[@data-balance]//p[contains(normalize-space(.), "موجودی حساب: 1,000 افغانی")]'), 'the balance given back');
     await app.press('لغو');
