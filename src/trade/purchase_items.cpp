@@ -55,6 +55,7 @@ Result<std::vector<PurchaseItem>> get_purchase_items(db::DbState& state, std::in
 Result<PurchaseItem> create_purchase_item(db::DbState& state, std::int64_t purchase_id, std::int64_t product_id,
                                           std::int64_t unit_id, double per_price, double amount) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<PurchaseItem> {
+    KORVEL_TRY_STEP(check_line_amount(amount), "");
     KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to insert purchase item: ");
     KORVEL_TRY_STEP(db.execute("INSERT INTO purchase_items (purchase_id, product_id, unit_id, per_price, amount, "
                                "total, per_unit, cost_price, wholesale_price, retail_price, expiry_date) "
@@ -74,6 +75,7 @@ Result<PurchaseItem> create_purchase_item(db::DbState& state, std::int64_t purch
 Result<PurchaseItem> update_purchase_item(db::DbState& state, std::int64_t id, std::int64_t product_id,
                                           std::int64_t unit_id, double per_price, double amount) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<PurchaseItem> {
+    KORVEL_TRY_STEP(check_line_amount(amount), "");
     KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to update purchase item: ");
     KORVEL_TRY_STEP(check_covers_sales(db, id, unit_id, amount), "");
     KORVEL_TRY_STEP(db.execute("UPDATE purchase_items SET product_id = ?, unit_id = ?, per_price = ?, amount = ?, "

@@ -6,6 +6,7 @@ import { after, before, describe, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 import { openDashboardCard, openSignedIn } from '../lib/flows.js';
 import { pdfPages, pdfText } from '../lib/saved.js';
+import { waitFor } from '../lib/wait.js';
 import { xpathLiteral } from '../lib/window.js';
 
 const t = {
@@ -301,11 +302,13 @@ describe('purchases', () => {
   test('supplier balances: list, search, a payment edited and deleted, the account following', async (context) => {
     await app.press(t.back);
     await openDashboardCard(app, 'تمویل کننده ها');
-    try {
-      await app.button('بیلانس تمویل کننده ها', 5000);
-    } catch {
+    const opener = By.xpath('//button[normalize-space(.)="بیلانس تمویل کننده ها"]');
+    const reachable = await waitFor(async () => (await app.driver.findElements(opener)).length > 0, { timeout: 5000 }).then(
+      () => true,
+      () => false,
+    );
+    if (!reachable) {
       context.skip('the supplier page, which opens the supplier balances, is not in this build');
-      await app.press(t.back).catch(() => {});
       return;
     }
     await app.press('بیلانس تمویل کننده ها');

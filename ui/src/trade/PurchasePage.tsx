@@ -315,16 +315,16 @@ export default function PurchasePage({ onBack }: PurchasePageProps) {
         );
       },
     },
-    { key: 'batch_number', label: 'شماره بچ', render: (p) => <span className="font-mono">{p.batch_number || '-'}</span> },
+    { key: 'batch_number', label: 'شماره بچ', render: (p) => <span className="whitespace-nowrap font-mono">{p.batch_number || '-'}</span> },
     { key: 'date', label: 'تاریخ', sortable: true, render: (p) => formatPersianDate(p.date) },
-    { key: 'total_amount', label: 'مبلغ کل', sortable: true, render: (p) => afghani(p.total_amount) },
-    { key: 'paid', label: 'پرداخت شده', render: (p) => <span className="text-green-600">{afghani(paidOf(paymentsBy[p.id]))}</span> },
+    { key: 'total_amount', label: 'مبلغ کل', sortable: true, render: (p) => <span className="whitespace-nowrap">{afghani(p.total_amount)}</span> },
+    { key: 'paid', label: 'پرداخت شده', render: (p) => <span className="whitespace-nowrap text-green-600">{afghani(paidOf(paymentsBy[p.id]))}</span> },
     {
       key: 'remaining',
       label: 'باقیمانده',
       render: (p) => {
         const left = remainingOf(p, paymentsBy[p.id]);
-        return <span className={left > 0 ? 'text-red-600' : 'text-green-600'}>{afghani(left)}</span>;
+        return <span className={`whitespace-nowrap ${left > 0 ? 'text-red-600' : 'text-green-600'}`}>{afghani(left)}</span>;
       },
     },
     {
