@@ -60,9 +60,10 @@ export default function PurchaseInvoice({ detail, supplier, products, units, com
   const suffix = currencySuffix(currencyName);
   const money = (value: number) => `${formatNumber(value)}${suffix}`;
 
+  const supplierName = supplier.full_name;
   useEffect(() => {
     let current = true;
-    QRCode.toDataURL(purchaseQrText(purchase, supplier.full_name), { width: 200, margin: 2, color: { dark: '#065f46', light: '#FFFFFF' } })
+    QRCode.toDataURL(purchaseQrText(purchase, supplierName), { width: 200, margin: 2, color: { dark: '#065f46', light: '#FFFFFF' } })
       .then((image) => current && setQrImage(image))
       .catch((error) => {
         console.error('Error generating QR code:', error);
@@ -71,7 +72,7 @@ export default function PurchaseInvoice({ detail, supplier, products, units, com
     return () => {
       current = false;
     };
-  }, [purchase, supplier]);
+  }, [purchase, supplierName]);
 
   return (
     <div className="invoice-page min-h-screen bg-slate-100 p-6" dir="rtl" style={{ fontFamily: FONT_STACK }}>
