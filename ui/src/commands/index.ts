@@ -11,5 +11,6 @@ export * from './staff';
 export * from './catalogue';
 export * from './money';
 export * from './expenses';
+export * from './purchases';
 export * from './plugins';
 export * from './printing';

@@ -19,6 +19,8 @@ import { customerKind, supplierKind } from '../trade/partyKinds';
 import ProductPage from '../trade/ProductPage';
 import ServicePage from '../trade/ServicePage';
 import UnitPage from '../trade/UnitPage';
+import PurchasePage from '../trade/PurchasePage';
+import PurchasePaymentPage from '../trade/PurchasePaymentPage';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
@@ -53,6 +55,8 @@ const screens: Partial<Record<PageId, Screen>> = {
   ),
   supplierDetail: (ctx) => <PartyStatement kind={supplierKind} partyId={ctx.selectedSupplierId as number} onBack={ctx.closeSupplierDetail} />,
   unit: (ctx) => <UnitPage onBack={() => ctx.navigateTo('dashboard')} />,
+  purchase: (ctx) => <PurchasePage onBack={ctx.goBack} />,
+  purchasePayment: (ctx) => <PurchasePaymentPage onBack={() => ctx.navigateTo('dashboard')} />,
 };
 
 // Pages that only make sense with something selected.
