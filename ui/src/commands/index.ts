@@ -13,3 +13,4 @@ export * from './money';
 export * from './expenses';
 export * from './plugins';
 export * from './printing';
+export * from './sales';

@@ -12,6 +12,9 @@ import ReportPage from '../accounts/reports/ReportPage';
 import ExpensePage from '../accounts/ExpensePage';
 import SaleInvoice, { type SaleInvoiceProps } from '../assistant/invoice/SaleInvoice';
 import AiReportPage from '../assistant/report/AiReportPage';
+import SalesPage from '../trade/SalesPage';
+import SalesPaymentPage from '../trade/SalesPaymentPage';
+import StockPage from '../trade/StockPage';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
@@ -34,6 +37,9 @@ const screens: Partial<Record<PageId, Screen>> = {
     />
   ),
   aiReport: (ctx) => <AiReportPage onBack={() => ctx.navigateTo('dashboard')} />,
+  sales: (ctx) => <SalesPage onBack={ctx.goBack} onOpenInvoice={ctx.openInvoice} />,
+  salesPayment: (ctx) => <SalesPaymentPage onBack={() => ctx.navigateTo('dashboard')} />,
+  stock: (ctx) => <StockPage onBack={ctx.goBack} />,
 };
 
 // Pages that only make sense with something selected.
