@@ -56,6 +56,8 @@ Result<records::Sale> create_sale(db::DbState& state, std::int64_t customer_id, 
         customer_id,      date,  notes,         currency_id,         exchange_rate,       paid_amount,
         additional_costs, items, service_items, order_discount_type, order_discount_value};
     KORVEL_CHECK(check_sale_request(request));
+    // A negative amount would be kept as paid with no payment behind it.
+    if (paid_amount < 0) return fail("Paid amount must not be negative");
     const SaleTotals totals = compute_sale_totals(request);
 
     KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to insert sale: ");

@@ -135,6 +135,9 @@ TEST_F(SaleCreate, RefusesBeforeWritingAnything) {
     expect_nothing_stored();
   }
 
+  EXPECT_EQ(refused("create_sale", request(json::array({line(b, 1)}), -5)), "Paid amount must not be negative");
+  expect_nothing_stored();
+
   // Exactly at the batch, within 1e-9, and a unit of 12 drawing 12 a piece, pass.
   ok("create_sale", request(json::array({line(b, 6), line(b, 4 + 1e-10)})));
   ok("create_sale", request(json::array({line(boxes, 1.5, 2), line(boxes, 6)})));
@@ -142,6 +145,39 @@ TEST_F(SaleCreate, RefusesBeforeWritingAnything) {
   // A negative price and a line without a batch are sold as sent.
   ok("create_sale",
      request(json::array({line(b, 0, 1, -5), json::array({tea, 1, 3, 1000, nullptr, nullptr, nullptr, 0})})));
+}
+
+TEST_F(SaleCreate, ArgumentErrorsNameTheFirstBadKeyAndStoreNothing) {
+  const auto b = batch(tea, 5);
+  const std::string bad = "invalid args `";
+  struct Case {
+    const char* what;
+    json args;
+    std::string key;
+  };
+  json no_value = request(json::array({line(b, 1)}));
+  no_value.erase("orderDiscountValue");
+  json short_row = request(json::array({line(b, 1), json::array({tea, 1, 10, 1, b, "retail", nullptr})}));
+  json both_bad = request(json::array({json::array({tea})}), 0, json::array({json::array({"only a name"})}));
+  json no_services = request(json::array({line(b, 1)}));
+  no_services.erase("serviceItems");
+  json text_customer = request(json::array({line(b, 1)}));
+  text_customer["customerId"] = "3";
+  const Case cases[] = {
+      {"no order discount value", no_value, "orderDiscountValue"}, {"a line one element short", short_row, "items"},
+      {"costs before lines", both_bad, "additionalCosts"},         {"no service lines", no_services, "serviceItems"},
+      {"a customer id as text", text_customer, "customerId"},
+  };
+  for (const auto& c : cases) {
+    const std::string why = refused("create_sale", c.args);
+    EXPECT_TRUE(why.starts_with(bad + c.key + "` for command `create_sale`: ")) << c.what << ": " << why;
+  }
+  EXPECT_EQ(count("sales"), 0);
+
+  // An absent kind is none, and an integer rate reads as its double.
+  json plain = request(json::array({line(b, 1)}));
+  plain.erase("orderDiscountType");
+  EXPECT_EQ(ok("create_sale", plain)["exchange_rate"], 1.0);
 }
 
 TEST_F(SaleCreate, AFailedPostingLeavesNoSale) {
