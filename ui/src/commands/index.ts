@@ -14,3 +14,4 @@ export * from './expenses';
 export * from './purchases';
 export * from './plugins';
 export * from './printing';
+export * from './sales';

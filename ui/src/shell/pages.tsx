@@ -21,6 +21,9 @@ import ServicePage from '../trade/ServicePage';
 import UnitPage from '../trade/UnitPage';
 import PurchasePage from '../trade/PurchasePage';
 import PurchasePaymentPage from '../trade/PurchasePaymentPage';
+import SalesPage from '../trade/SalesPage';
+import SalesPaymentPage from '../trade/SalesPaymentPage';
+import StockPage from '../trade/StockPage';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
@@ -57,6 +60,9 @@ const screens: Partial<Record<PageId, Screen>> = {
   unit: (ctx) => <UnitPage onBack={() => ctx.navigateTo('dashboard')} />,
   purchase: (ctx) => <PurchasePage onBack={ctx.goBack} />,
   purchasePayment: (ctx) => <PurchasePaymentPage onBack={() => ctx.navigateTo('dashboard')} />,
+  sales: (ctx) => <SalesPage onBack={ctx.goBack} onOpenInvoice={ctx.openInvoice} />,
+  salesPayment: (ctx) => <SalesPaymentPage onBack={() => ctx.navigateTo('dashboard')} />,
+  stock: (ctx) => <StockPage onBack={ctx.goBack} />,
 };
 
 // Pages that only make sense with something selected.
