@@ -56,3 +56,9 @@ export function noisePng(path, side) {
   writeFileSync(path, png);
   return png.length;
 }
+
+/** The rows of a query as objects keyed by column name. */
+export async function queryRows(app, sql, params = []) {
+  const { columns, rows } = await invoke(app, 'db_query', { sql, params });
+  return rows.map((row) => Object.fromEntries(columns.map((column, i) => [column, row[i]])));
+}

@@ -4,6 +4,7 @@ import { ArrowLeft, Box, CircleDollarSign, LogOut, Moon, Pencil, ShoppingBag, Sp
 import { formatCompactNumber, formatNumber } from '../format';
 import Footer from '../components/Footer';
 import { gestureTransition } from '../components/gesture';
+import AiCreateUpdateDialog from '../../assistant/dataEntry/AiCreateUpdateDialog';
 import type { DashboardProps } from '../rootTypes';
 import type { DashboardStats } from '../dashboardStats';
 import { dashboardMenuItems, type DashboardMenuItem } from './dashboardMenu';
@@ -142,7 +143,14 @@ export default function Dashboard(props: DashboardProps) {
         </div>
       </main>
       <Footer className="px-6" />
-      {/* The AI data-entry dialog is drawn from the root's aiDialogOpen once the assistant provides it. */}
+      <AiCreateUpdateDialog
+        open={props.aiDialogOpen}
+        onClose={() => setAiDialogOpen(false)}
+        onSuccess={() => {
+          setAiDialogOpen(false);
+          props.refreshStats();
+        }}
+      />
       <motion.button
         type="button"
         onClick={() => setAiDialogOpen(true)}
