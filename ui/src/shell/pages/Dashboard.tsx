@@ -37,7 +37,7 @@ function Header({ companySettings, currentUser, darkTheme, toggleTheme, navigate
   const [logoFailed, setLogoFailed] = useState(false);
   const initial = currentUser.username.charAt(0).toUpperCase();
   return (
-    <header className="sticky top-0 z-40 border-b border-gray-200 bg-white/80 backdrop-blur-xl dark:border-gray-700 dark:bg-gray-900/80">
+    <header className="sticky top-0 z-40 border-b border-gray-200 bg-white/95 dark:border-gray-700 dark:bg-gray-900/95">
       <div className="mx-auto flex max-w-7xl items-center justify-between gap-4 px-6 py-4">
         <div className="flex items-center gap-3">
           {!logoFailed && <img src="/logo.jpeg" alt="Korvel Logo" className="h-12 w-12 rounded-xl object-cover shadow" onError={() => setLogoFailed(true)} />}

@@ -1,0 +1,200 @@
+import { useCallback, useEffect, useState } from 'react';
+import toast from 'react-hot-toast';
+import { motion } from 'framer-motion';
+import { Coins, Edit, Plus, Trash2 } from 'lucide-react';
+import { initCurrenciesTable } from '../commands/tables';
+import { createCurrency, deleteCurrency, getCurrencies, updateCurrency, type Currency } from '../commands/money';
+import PageHeader from '../shell/components/PageHeader';
+import Footer from '../shell/components/Footer';
+import Spinner from '../shell/components/Spinner';
+import { pageBackground, TextField } from '../shell/pages/formParts';
+import { faDate } from '../shell/pages/faDate';
+import { DeleteConfirm, FormDialog } from '../staff/staffParts';
+import { prepareTable } from '../staff/usePagedQuery';
+import { currencyFormOf, emptyCurrencyForm, formatRate, rateOf, type CurrencyForm } from './currencyValues';
+
+/** The currencies as cards, with the base currency's badge, and the dialogs to add, edit and delete them. */
+export default function CurrencyPage({ onBack }: { onBack: () => void }) {
+  const [currencies, setCurrencies] = useState<Currency[]>([]);
+  const [busy, setBusy] = useState(false);
+  const [dialogOpen, setDialogOpen] = useState(false);
+  const [editing, setEditing] = useState<Currency | null>(null);
+  const [form, setForm] = useState<CurrencyForm>(emptyCurrencyForm);
+  const [deleteId, setDeleteId] = useState<number | null>(null);
+
+  const load = useCallback(async () => {
+    setBusy(true);
+    try {
+      await prepareTable(initCurrenciesTable);
+      setCurrencies(await getCurrencies());
+    } catch (err) {
+      toast.error('خطا در دریافت ارزها');
+      console.error('Error loading currencies:', err);
+    } finally {
+      setBusy(false);
+    }
+  }, []);
+
+  useEffect(() => {
+    void load();
+  }, [load]);
+
+  const openDialog = (currency: Currency | null) => {
+    setEditing(currency);
+    setForm(currency ? currencyFormOf(currency) : emptyCurrencyForm());
+    setDialogOpen(true);
+  };
+  const closeDialog = () => {
+    setDialogOpen(false);
+    setEditing(null);
+    setForm(emptyCurrencyForm());
+  };
+
+  const save = async () => {
+    if (form.name.trim() === '') {
+      toast.error('نام ارز الزامی است');
+      return;
+    }
+    const rate = rateOf(form.rate);
+    setBusy(true);
+    try {
+      if (editing) {
+        await updateCurrency(editing.id, form.name, form.base, rate);
+        toast.success('ارز با موفقیت بروزرسانی شد');
+      } else {
+        await createCurrency(form.name, form.base, rate);
+        toast.success('ارز با موفقیت ایجاد شد');
+      }
+      closeDialog();
+      await load();
+    } catch (err) {
+      toast.error(editing ? 'خطا در بروزرسانی ارز' : 'خطا در ایجاد ارز');
+      console.error('Error saving currency:', err);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const confirmDelete = async () => {
+    if (deleteId === null) return;
+    setBusy(true);
+    try {
+      await deleteCurrency(deleteId);
+      toast.success('ارز با موفقیت حذف شد');
+      setDeleteId(null);
+      await load();
+    } catch (err) {
+      toast.error('خطا در حذف ارز');
+      console.error('Error deleting currency:', err);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <div dir="rtl" className={pageBackground}>
+      <div className="mx-auto w-full max-w-7xl flex-1">
+        <PageHeader
+          title="مدیریت ارزها"
+          backLabel="بازگشت به داشبورد"
+          onBack={onBack}
+          actions={[{ label: 'افزودن ارز جدید', onClick: () => openDialog(null), variant: 'primary', icon: <Plus size={20} /> }]}
+        />
+        {currencies.length === 0 ? (
+          busy ? (
+            <Spinner className="mt-16" />
+          ) : (
+            <div className="mt-16 text-center text-gray-500 dark:text-gray-400">
+              <Coins size={48} className="mx-auto mb-4 opacity-50" />
+              <p className="text-lg font-semibold">هیچ ارزی ثبت نشده است</p>
+              <p className="mt-2 text-sm">برای شروع، یک ارز جدید اضافه کنید</p>
+            </div>
+          )
+        ) : (
+          <div className="grid grid-cols-1 gap-6 md:grid-cols-2 lg:grid-cols-3">
+            {currencies.map((c, i) => (
+              <motion.div
+                key={c.id}
+                data-currency={c.name}
+                initial={{ opacity: 0, y: 20 }}
+                animate={{ opacity: 1, y: 0 }}
+                transition={{ delay: i * 0.05 }}
+                className="rounded-3xl border border-gray-100 bg-white p-6 shadow-lg dark:border-gray-700 dark:bg-gray-800"
+              >
+                <div className="mb-3 flex items-center gap-3">
+                  <span className="flex h-12 w-12 items-center justify-center rounded-2xl bg-gradient-to-br from-amber-500 to-orange-500 text-white">
+                    <Coins size={24} />
+                  </span>
+                  <h3 className="text-xl font-bold text-gray-900 dark:text-white">{c.name}</h3>
+                  {c.base && (
+                    <span className="rounded-full bg-green-100 px-3 py-1 text-xs font-semibold text-green-700 dark:bg-green-900/40 dark:text-green-300">
+                      ارز پایه
+                    </span>
+                  )}
+                </div>
+                <p className="text-sm text-gray-500 dark:text-gray-400">{faDate(c.created_at)}</p>
+                <p className="mt-2 font-semibold text-gray-700 dark:text-gray-200">
+                  نرخ: <span dir="ltr">{formatRate(c.rate)}</span>
+                </p>
+                <div className="mt-4 flex gap-2">
+                  <button
+                    type="button"
+                    onClick={() => openDialog(c)}
+                    className="flex flex-1 items-center justify-center gap-2 rounded-xl bg-blue-500 px-4 py-2 font-semibold text-white hover:bg-blue-600"
+                  >
+                    <Edit size={16} />
+                    ویرایش
+                  </button>
+                  <button
+                    type="button"
+                    onClick={() => setDeleteId(c.id)}
+                    className="flex flex-1 items-center justify-center gap-2 rounded-xl bg-red-500 px-4 py-2 font-semibold text-white hover:bg-red-600"
+                  >
+                    <Trash2 size={16} />
+                    حذف
+                  </button>
+                </div>
+              </motion.div>
+            ))}
+          </div>
+        )}
+      </div>
+      <Footer />
+      {dialogOpen && (
+        <FormDialog title={editing ? 'ویرایش' : 'افزودن ارز جدید'} busy={busy} onSubmit={() => void save()} onClose={closeDialog}>
+          <TextField
+            label="نام ارز"
+            required
+            dir="rtl"
+            value={form.name}
+            placeholder="نام ارز را وارد کنید (مثال: افغانی)"
+            onChange={(name) => setForm((f) => ({ ...f, name }))}
+          />
+          <TextField
+            label="نرخ تبدیل (نرخ تبدیل این ارز نسبت به ارز پایه)"
+            required
+            type="number"
+            step="0.0001"
+            min={0}
+            dir="ltr"
+            value={form.rate}
+            placeholder="1.0"
+            onChange={(rate) => setForm((f) => ({ ...f, rate }))}
+          />
+          <label className="flex items-center gap-3 text-gray-700 dark:text-gray-300">
+            <input
+              type="checkbox"
+              checked={form.base}
+              className="h-5 w-5 accent-purple-600"
+              onChange={(e) => setForm((f) => ({ ...f, base: e.target.checked }))}
+            />
+            ارز پایه
+          </label>
+        </FormDialog>
+      )}
+      {deleteId !== null && (
+        <DeleteConfirm message="آیا از حذف این ارز اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+      )}
+    </div>
+  );
+}
