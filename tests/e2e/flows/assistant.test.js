@@ -1,6 +1,6 @@
 // The assistant in the window, against a fake AI service and a fake receipt printer on
 // loopback: credentials posted to the local server reach the window; a sale's invoice with
-// its thermal receipt; an AI report with a query answered from the database, a correction
+// its thermal receipt, handed over by the sales page; an AI report with a query answered from the database, a correction
 // and its export; the AI data-entry dialog creating and updating records.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -40,35 +40,6 @@ const t = {
   send: 'ارسال',
   close: 'بستن',
 };
-
-// Until the sales page hands a sale over, the test makes its hand-over: the root's invoice
-// data and page are set through the state hooks React keeps on the root component. The root
-// is the dashboard's owner; its invoice data is the state declared just before the dialog's.
-const OPEN_INVOICE = `
-const data = arguments[0];
-const container = document.getElementById('root');
-const stack = [container[Object.keys(container).find((k) => k.startsWith('__reactContainer$'))]];
-let dashboard = null;
-while (stack.length && !dashboard) {
-  const fiber = stack.pop();
-  if (!fiber) continue;
-  const props = fiber.memoizedProps;
-  if (typeof props?.setAiDialogOpen === 'function' && typeof props?.refreshStats === 'function') dashboard = fiber;
-  else stack.push(fiber.sibling, fiber.child);
-}
-if (!dashboard) return 'no dashboard';
-for (let owner = dashboard.return; owner; owner = owner.return) {
-  const hooks = [];
-  for (let hook = owner.memoizedState; hook && typeof hook === 'object' && 'next' in hook; hook = hook.next) hooks.push(hook);
-  const dialog = hooks.findIndex((hook) => hook.queue?.dispatch === dashboard.memoizedProps.setAiDialogOpen);
-  if (dialog < 1) continue;
-  const page = hooks.find((hook) => hook.memoizedState === 'dashboard');
-  hooks[dialog - 1].queue.dispatch(data);
-  page.queue.dispatch('invoice');
-  return 'ok';
-}
-return 'no root';
-`;
 
 const today = (app) =>
   app.run(`const d = new Date(); const p = (n) => String(n).padStart(2, '0');
@@ -129,19 +100,12 @@ describe('assistant', () => {
         ],
       ];
       for (const [sql, params] of seed) await invoke(app, 'db_execute', { sql, params });
-      const [sale, items, serviceItems] = await invoke(app, 'get_sale', { id: 1 });
-      const invoiceData = {
-        saleData: { sale, items, service_items: serviceItems, additional_costs: [] },
-        customer: { id: 1, full_name: customerName, phone: '0700123456', address: 'کابل، کارته سه' },
-        products: [
-          { id: 1, name: 'چای سبز' },
-          { id: 2, name: 'شکر' },
-        ],
-        units: [unit],
-        payments: [],
-        currencyName: currency.name,
-      };
-      assert.equal(await app.run(OPEN_INVOICE, invoiceData), 'ok');
+      // The sales page hands the sale over to the invoice from its detail.
+      await openDashboardCard(app, 'مدیریت فروشات');
+      const row = await app.visible(By.xpath("//tr[td[normalize-space(.)='#1']]"), 'the row of the sale');
+      await (await row.findElement(By.css("button[title='مشاهده']"))).click();
+      await app.text('جزئیات فروش');
+      await app.press('چاپ فاکتور');
       await app.text('فاکتور فروش رسمی');
       dialogTitle = By.xpath(`//h2[normalize-space(.)=${xpathLiteral(t.dialogTitle)}]`);
     });
@@ -211,6 +175,7 @@ describe('assistant', () => {
       await app.press('انصراف');
       await app.gone(dialogTitle, 'the printer dialog');
       await app.press(t.close);
+      await app.press('بازگشت به داشبورد');
       await app.text('بخش های سیستم');
     });
   });
