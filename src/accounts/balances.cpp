@@ -33,7 +33,12 @@ Result<double> compute_account_balance(db::Database& db, std::int64_t account_id
 }
 
 Result<double> get_account_currency_balance(db::Database& db, std::int64_t account_id, std::int64_t currency_id) {
-  return first_double(db, "SELECT balance FROM account_currency_balances WHERE account_id = ? AND currency_id = ?",
+  // Its callers write the balance back moved: inside their transaction the row stays
+  // locked from this read to their commit, and another till's move waits for it instead
+  // of being overwritten.
+  return first_double(db,
+                      "SELECT balance FROM account_currency_balances WHERE account_id = ? AND currency_id = ? "
+                      "FOR UPDATE",
                       db::params(account_id, currency_id), "Failed to fetch account balance: ");
 }
 

@@ -86,7 +86,7 @@ Result<void> give_back(db::Database& db, const Expense& old) {
   KORVEL_TRY_PREFIX(auto rows,
                     db.query("SELECT id FROM account_transactions WHERE account_id = ? AND transaction_type = "
                              "'withdraw' AND amount = ? AND currency = ? AND rate = ? AND total = ? AND "
-                             "transaction_date = ? AND is_full = 0 AND notes <=> ? ORDER BY id DESC LIMIT 1",
+                             "transaction_date = ? AND is_full = 0 AND notes <=> ? ORDER BY id DESC LIMIT 1 FOR UPDATE",
                              db::params(*old.account_id, old.amount, old.currency, old.rate, old.total, old.date,
                                         payment_note(old.description)),
                              db::single<std::int64_t>()),
@@ -99,8 +99,10 @@ Result<void> give_back(db::Database& db, const Expense& old) {
   return refresh_stored_balance(db, *old.account_id);
 }
 
+// The expense that an update or deletion is about to undo, locked to the end of its
+// transaction: another till's change of it waits, then finds it as this one left it.
 Result<std::optional<Expense>> find_expense(db::Database& db, std::int64_t id, std::string_view failure) {
-  KORVEL_TRY(auto rows, select_expenses(db, "WHERE id = ?", db::params(id), failure));
+  KORVEL_TRY(auto rows, select_expenses(db, "WHERE id = ? FOR UPDATE", db::params(id), failure));
   if (rows.empty()) return std::optional<Expense>{};
   return std::optional<Expense>(std::move(rows.front()));
 }

@@ -1,5 +1,6 @@
 #include "commands/bindings.h"
 #include "trade/discount_codes.h"
+#include "trade/sale_items.h"
 #include "trade/sale_list.h"
 #include "trade/sale_payments.h"
 #include "trade/sale_reads.h"
@@ -13,11 +14,21 @@ using namespace korvel::trade;
 
 // Sales, their lines and payments, discount codes and the stock report.
 constexpr Binding kSaleBindings[] = {
+    bind<&create_sale>("create_sale", "customerId", "date", "notes", "currencyId", "exchangeRate", "paidAmount",
+                       "additionalCosts", "items", "serviceItems", "orderDiscountType", "orderDiscountValue"),
+    bind<&update_sale>("update_sale", "id", "customerId", "date", "notes", "currencyId", "exchangeRate", "paidAmount",
+                       "additionalCosts", "items", "serviceItems", "orderDiscountType", "orderDiscountValue"),
     bind<&get_sales>("get_sales", "page", "perPage", "search", "sortBy", "sortOrder"),
     bind<&get_sale>("get_sale", "id"),
     bind<&delete_sale>("delete_sale", "id"),
     bind<&get_sale_items>("get_sale_items", "saleId"),
     bind<&get_sale_additional_costs>("get_sale_additional_costs", "saleId"),
+
+    bind<&create_sale_item>("create_sale_item", "saleId", "productId", "unitId", "perPrice", "amount", "purchaseItemId",
+                            "saleType", "discountType", "discountValue"),
+    bind<&update_sale_item>("update_sale_item", "id", "productId", "unitId", "perPrice", "amount", "purchaseItemId",
+                            "saleType", "discountType", "discountValue"),
+    bind<&delete_sale_item>("delete_sale_item", "id"),
 
     bind<&get_sale_payments>("get_sale_payments", "saleId"),
     bind<&create_sale_payment>("create_sale_payment", "saleId", "accountId", "currencyId", "exchangeRate", "amount",

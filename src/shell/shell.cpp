@@ -42,6 +42,8 @@ Result<void> Shell::run(const AppContext& context, const ShellOptions& options) 
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display (is DISPLAY set?)");
 
   Runtime runtime;
+  // Before the first web process starts: it takes its painting mode from the environment.
+  runtime.rendering = prepare_rendering();
   runtime.context = &context;
   runtime.options = options;
   runtime.host.context = &context;

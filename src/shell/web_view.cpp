@@ -102,14 +102,21 @@ void set_default_icon(GtkWindow* window) {
   g_object_unref(icon);
 }
 
-WebKitSettings* view_settings() {
+WebKitSettings* view_settings(const RenderingChoice& rendering) {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   webkit_settings_set_enable_javascript(settings, TRUE);
+  // One page that never navigates away: nothing to keep for going back.
+  webkit_settings_set_enable_page_cache(settings, FALSE);
+  apply_rendering(settings, rendering);
   return settings;
 }
 
 }  // namespace
+
+std::string start_page(const Runtime& runtime) {
+  return "app://localhost/" + std::string(runtime.context->config->window.url);
+}
 
 void open_main_window(Runtime& runtime) {
   const AppConfig& config = *runtime.context->config;
@@ -119,6 +126,9 @@ void open_main_window(Runtime& runtime) {
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
   runtime.web_context = webkit_web_context_new_with_website_data_manager(data_manager);
   g_object_unref(data_manager);
+  // The interface is one local page whose files come from memory: WebKit's caches of
+  // earlier pages and resources would only hold memory.
+  webkit_web_context_set_cache_model(runtime.web_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_app_scheme(runtime);
   handle_downloads(runtime);
   if (runtime.options.automation) {
@@ -135,7 +145,7 @@ void open_main_window(Runtime& runtime) {
     webkit_user_content_manager_add_script(content, start);
     webkit_user_script_unref(start);
   }
-  WebKitSettings* settings = view_settings();
+  WebKitSettings* settings = view_settings(runtime.rendering);
   runtime.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", runtime.web_context,
                                               "user-content-manager", content, "settings", settings,
                                               "is-controlled-by-automation", runtime.options.automation, nullptr));
@@ -144,6 +154,7 @@ void open_main_window(Runtime& runtime) {
   g_signal_connect(runtime.view, "decide-policy", G_CALLBACK(on_decide_policy), &runtime);
   g_signal_connect(runtime.view, "create", G_CALLBACK(on_create), &runtime);
   handle_printing(runtime);
+  handle_web_process_end(runtime);
 
   runtime.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   const std::string title(config.window.title);
@@ -159,8 +170,7 @@ void open_main_window(Runtime& runtime) {
   gtk_widget_show_all(runtime.window);
   gtk_widget_grab_focus(GTK_WIDGET(runtime.view));
 
-  const std::string page = "app://localhost/" + std::string(config.window.url);
-  webkit_web_view_load_uri(runtime.view, page.c_str());
+  webkit_web_view_load_uri(runtime.view, start_page(runtime).c_str());
 }
 
 }  // namespace korvel::shell

@@ -44,19 +44,30 @@ auto map_product_batch() {
 
 }  // namespace
 
+Result<void> lock_batch(db::Database& db, std::int64_t purchase_item_id) {
+  KORVEL_TRY_PREFIX(auto locked,
+                    db.query("SELECT id FROM purchase_items WHERE id = ? FOR UPDATE", db::params(purchase_item_id),
+                             db::single<std::int64_t>()),
+                    "Failed to get purchase item: ");
+  (void)locked;
+  return {};
+}
+
+// Locking reads: they see what other tills committed, whatever this transaction read before.
 Result<double> sold_base_quantity(db::Database& db, std::int64_t purchase_item_id) {
   KORVEL_TRY_PREFIX(auto sold,
                     db.query("SELECT COALESCE(SUM(si.amount * COALESCE(u.ratio, 1)), 0) FROM sale_items si "
-                             "LEFT JOIN units u ON u.id = si.unit_id WHERE si.purchase_item_id = ?",
+                             "LEFT JOIN units u ON u.id = si.unit_id WHERE si.purchase_item_id = ? LOCK IN SHARE MODE",
                              db::params(purchase_item_id), db::single<double>()),
                     "Failed to get sale items: ");
   return sold.empty() ? 0.0 : sold.front();
 }
 
 Result<double> get_batch_remaining_stock(db::Database& db, std::int64_t purchase_item_id) {
+  KORVEL_TRY_STEP(lock_batch(db, purchase_item_id), "");
   KORVEL_TRY_PREFIX(auto batches,
                     db.query("SELECT pi.amount * COALESCE(u.ratio, 1) FROM purchase_items pi "
-                             "LEFT JOIN units u ON u.id = pi.unit_id WHERE pi.id = ?",
+                             "LEFT JOIN units u ON u.id = pi.unit_id WHERE pi.id = ? LOCK IN SHARE MODE",
                              db::params(purchase_item_id), db::single<double>()),
                     "Failed to get purchase item: ");
   if (batches.empty()) return fail("Purchase item not found");

@@ -18,6 +18,11 @@ struct Withdrawal {
   double balance_before = 0;
 };
 
+// Holds the account's row until the transaction ends, so that two tills paying from
+// one account take turns: the balance read after it is the last committed one, as
+// long as the transaction read nothing before without a lock. No account: nothing.
+Result<void> lock_account(db::Database& db, std::optional<std::int64_t> account_id);
+
 // The withdrawal a payment of `amount` in `currency` makes from `account_id`:
 // none without an account or for a currency no row names; refused with the
 // insufficient-balance text when the amount exceeds the balance. Writes nothing.

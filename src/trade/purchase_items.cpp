@@ -36,6 +36,7 @@ Result<std::optional<std::int64_t>> owning_purchase(db::Database& db, std::int64
 
 // A line may not shrink below what the sale lines drawn from it hold.
 Result<void> check_covers_sales(db::Database& db, std::int64_t id, std::int64_t unit_id, double amount) {
+  KORVEL_TRY_STEP(lock_batch(db, id), "");
   KORVEL_TRY(double sold, sold_base_quantity(db, id));
   KORVEL_TRY(double ratio, get_unit_ratio(db, unit_id));
   if (records::round_to_micro(amount * ratio - sold) < 0) return fail(std::string(kInsufficientBatchStock));
@@ -54,6 +55,7 @@ Result<std::vector<PurchaseItem>> get_purchase_items(db::DbState& state, std::in
 Result<PurchaseItem> create_purchase_item(db::DbState& state, std::int64_t purchase_id, std::int64_t product_id,
                                           std::int64_t unit_id, double per_price, double amount) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<PurchaseItem> {
+    KORVEL_TRY_STEP(check_line_amount(amount), "");
     KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to insert purchase item: ");
     KORVEL_TRY_STEP(db.execute("INSERT INTO purchase_items (purchase_id, product_id, unit_id, per_price, amount, "
                                "total, per_unit, cost_price, wholesale_price, retail_price, expiry_date) "
@@ -73,6 +75,7 @@ Result<PurchaseItem> create_purchase_item(db::DbState& state, std::int64_t purch
 Result<PurchaseItem> update_purchase_item(db::DbState& state, std::int64_t id, std::int64_t product_id,
                                           std::int64_t unit_id, double per_price, double amount) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<PurchaseItem> {
+    KORVEL_TRY_STEP(check_line_amount(amount), "");
     KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to update purchase item: ");
     KORVEL_TRY_STEP(check_covers_sales(db, id, unit_id, amount), "");
     KORVEL_TRY_STEP(db.execute("UPDATE purchase_items SET product_id = ?, unit_id = ?, per_price = ?, amount = ?, "

@@ -11,9 +11,15 @@ PurchaseTotals purchase_totals(std::span<const records::PurchaseItemRow> items,
   return totals;
 }
 
+Result<void> check_line_amount(double amount) {
+  if (amount < 0) return fail("Purchase item amount cannot be negative");
+  return {};
+}
+
 Result<void> insert_purchase_lines(db::Database& db, std::int64_t purchase_id,
                                    std::span<const records::PurchaseItemRow> items,
                                    std::span<const records::AdditionalCostRow> costs) {
+  for (const auto& item : items) KORVEL_TRY_STEP(check_line_amount(item.amount), "");
   for (const auto& item : items) {
     KORVEL_TRY_STEP(db.execute("INSERT INTO purchase_items (purchase_id, product_id, unit_id, per_price, amount, "
                                "total, per_unit, cost_price, wholesale_price, retail_price, expiry_date) "

@@ -19,8 +19,13 @@ struct PurchaseTotals {
 PurchaseTotals purchase_totals(std::span<const records::PurchaseItemRow> items,
                                std::span<const records::AdditionalCostRow> costs);
 
+// A batch cannot start below nothing: a line of negative quantity is refused with
+// "Purchase item amount cannot be negative".
+Result<void> check_line_amount(double amount);
+
 // Inserts the lines, then the additional costs, of one purchase in list order;
-// the first failure ends it with its text. Runs inside the caller's scope.
+// the first failure (a negative line among them) ends it with its text. Runs
+// inside the caller's scope.
 Result<void> insert_purchase_lines(db::Database& db, std::int64_t purchase_id,
                                    std::span<const records::PurchaseItemRow> items,
                                    std::span<const records::AdditionalCostRow> costs);

@@ -19,8 +19,9 @@ Result<std::vector<PurchasePayment>> read_payments(db::Database& db, std::string
   return rows;
 }
 
+// Locking, so that a payment changed by two tills at once is given back only once.
 Result<std::optional<PurchasePayment>> find_payment(db::Database& db, std::int64_t id) {
-  KORVEL_TRY(auto rows, read_payments(db, " WHERE id = ?", db::params(id)));
+  KORVEL_TRY(auto rows, read_payments(db, " WHERE id = ? FOR UPDATE", db::params(id)));
   if (rows.empty()) return std::optional<PurchasePayment>();
   return std::optional<PurchasePayment>(std::move(rows.front()));
 }
@@ -59,6 +60,7 @@ Result<PurchasePayment> create_purchase_payment(db::DbState& state, std::int64_t
   return startup::with_open_database(state, [&](db::Database& db) -> Result<PurchasePayment> {
     const PurchasePayment values = payment_values(purchase_id, account_id, amount, currency, rate, date);
     KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to insert purchase payment: ");
+    KORVEL_TRY_STEP(lock_account(db, account_id), "");
     KORVEL_TRY(auto withdrawal, plan_withdrawal(db, account_id, amount, currency));
     KORVEL_TRY_STEP(db.execute("INSERT INTO purchase_payments (purchase_id, account_id, amount, currency, rate, "
                                "total, date, notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
@@ -86,6 +88,7 @@ Result<PurchasePayment> update_purchase_payment(db::DbState& state, std::int64_t
     // balance the account would have without this payment.
     std::optional<Withdrawal> withdrawal;
     if (old) {
+      KORVEL_TRY_STEP(lock_account(db, old->account_id), "");
       KORVEL_TRY_STEP(reverse_withdrawal(db, *old), "");
       KORVEL_TRY(withdrawal, plan_withdrawal(db, old->account_id, amount, currency));
     }
@@ -111,6 +114,7 @@ Result<std::string> delete_purchase_payment(db::DbState& state, std::int64_t id)
     KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to delete purchase payment: ");
     KORVEL_TRY(auto old, find_payment(db, id));
     if (old) {
+      KORVEL_TRY_STEP(lock_account(db, old->account_id), "");
       KORVEL_TRY_STEP(reverse_withdrawal(db, *old), "");
     }
     KORVEL_TRY_STEP(db.execute("DELETE FROM purchase_payments WHERE id = ?", db::params(id)),
@@ -122,7 +126,11 @@ Result<std::string> delete_purchase_payment(db::DbState& state, std::int64_t id)
 }
 
 Result<void> reverse_payments_of_purchase(db::Database& db, std::int64_t purchase_id) {
-  KORVEL_TRY(auto payments, read_payments(db, " WHERE purchase_id = ?", db::params(purchase_id)));
+  KORVEL_TRY(auto payments,
+             read_payments(db, " WHERE purchase_id = ? ORDER BY id FOR UPDATE", db::params(purchase_id)));
+  for (const auto& payment : payments) {
+    KORVEL_TRY_STEP(lock_account(db, payment.account_id), "");
+  }
   for (const auto& payment : payments) {
     KORVEL_TRY_STEP(reverse_withdrawal(db, payment), "");
   }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "records/rows.h"
+#include "trade/sale_stock.h"
+#include "util/result.h"
 
 namespace korvel::trade {
 
@@ -23,5 +25,12 @@ struct SaleRequest {
   std::optional<std::string> order_discount_type;
   double order_discount_value = 0;
 };
+
+// What create_sale and update_sale refuse before they read or write anything.
+inline Result<void> check_sale_request(const SaleRequest& request) {
+  if (request.items.empty() && request.service_items.empty())
+    return fail("Sale must have at least one product item or service item");
+  return check_batch_amounts(request.items);
+}
 
 }  // namespace korvel::trade

@@ -52,6 +52,8 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "create_purchase_item",
       "create_purchase_payment",
       "create_salary",
+      "create_sale",
+      "create_sale_item",
       "create_sale_payment",
       "create_service",
       "create_supplier",
@@ -78,6 +80,7 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "delete_purchase_payment",
       "delete_salary",
       "delete_sale",
+      "delete_sale_item",
       "delete_sale_payment",
       "delete_service",
       "delete_supplier",
@@ -189,6 +192,8 @@ TEST(ProgramTable, HoldsTheBoundCommandsOnce) {
       "update_purchase_item",
       "update_purchase_payment",
       "update_salary",
+      "update_sale",
+      "update_sale_item",
       "update_service",
       "update_supplier",
       "update_unit",
@@ -213,12 +218,6 @@ TEST_F(SignedIn, NearMissesOfDbOpenAreNotFound) {
   EXPECT_EQ(call("db_open", "{}").error(), bad("dbName", "db_open", "command db_open missing required key dbName"));
   for (std::string_view name : {"Db_open", "DB_OPEN", "db_open ", "dbOpen", "db_ope", "db_opena", "db-open"}) {
     EXPECT_EQ(call(name, R"({"dbName":""})").error(), not_found(name));
-  }
-}
-
-TEST_F(SignedIn, CommandsOfLaterSubsystemsAreNotFoundYet) {
-  for (std::string_view name : {"create_sale"}) {
-    EXPECT_EQ(call(name, "{}").error(), not_found(name));
   }
 }
 

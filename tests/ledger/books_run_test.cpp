@@ -30,7 +30,9 @@ struct Tally {
   int refusals_injected = 0, refusals_that_fired = 0, kills = 0, kills_that_failed_the_step = 0;
 
   void print() const {
-    std::printf("ledger run:\n");
+    std::printf("ledger run over:");
+    for (const auto& name : drawn_commands()) std::printf(" %s", name.c_str());
+    std::printf("\n");
     for (const auto& [command, n] : answered) std::printf("  %-26s %5d answered\n", command.c_str(), n);
     for (const auto& [command, n] : refused) std::printf("  %-26s %5d refused\n", command.c_str(), n);
     std::printf("  refused writes injected %d (fired %d), connections killed %d (failing the step %d)\n",
@@ -71,7 +73,7 @@ TEST(Books, RandomOperationsWithInjectedFailuresKeepThemConsistent) {
     std::optional<RefusedWrite> refusal;
     std::optional<KilledConnection> kill;
     if (dice < 0.15) {
-      refusal = random_refusal(rng);
+      refusal = random_refusal(rng, op->command);
       ASSERT_TRUE(refusal->arm(books.checker()).has_value());
       ++tally.refusals_injected;
     } else if (dice < 0.20) {

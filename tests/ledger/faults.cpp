@@ -2,6 +2,8 @@
 
 #include <array>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
 
 #include "commands/dispatch.h"
 
@@ -9,29 +11,38 @@ namespace korvel::ledger {
 
 namespace {
 
-constexpr std::array<const char*, 14> kWrittenTables{
-    "account_transactions",
-    "account_currency_balances",
-    "accounts",
-    "journal_entries",
-    "journal_entry_lines",
-    "expenses",
-    "purchases",
-    "purchase_items",
-    "purchase_additional_costs",
-    "purchase_payments",
-    "sales",
-    "sale_items",
-    "sale_payments",
-    "sale_additional_costs",
+// The tables each family of commands writes; every family may post to the journal and
+// move balances.
+struct Family {
+  const char* word;  // in the command's name
+  std::vector<const char*> tables;
+};
+const std::vector<const char*> kMoneyTables{"account_transactions", "account_currency_balances", "accounts",
+                                            "journal_entries", "journal_entry_lines"};
+const Family kFamilies[] = {
+    {"expense", {"expenses"}},
+    {"purchase_payment", {"purchase_payments"}},
+    {"purchase", {"purchases", "purchase_items", "purchase_additional_costs"}},
+    {"sale_payment", {"sale_payments", "sales"}},
+    {"sale", {"sales", "sale_items", "sale_payments", "sale_additional_costs", "sale_service_items"}},
+    {"discount_code", {"sale_discount_codes"}},
 };
 constexpr std::array<const char*, 3> kEvents{"INSERT", "UPDATE", "DELETE"};
 constexpr const char* kTrigger = "ledger_injected_failure";
 
 }  // namespace
 
-RefusedWrite random_refusal(std::mt19937_64& rng) {
-  return RefusedWrite(kWrittenTables[rng() % kWrittenTables.size()], kEvents[rng() % kEvents.size()]);
+RefusedWrite random_refusal(std::mt19937_64& rng, std::string_view command) {
+  std::vector<const char*> tables = kMoneyTables;
+  for (const auto& family : kFamilies)
+    if (command.find(family.word) != std::string_view::npos) {
+      tables.insert(tables.end(), family.tables.begin(), family.tables.end());
+      // The family's own tables as often as the money tables.
+      tables.insert(tables.end(), family.tables.begin(), family.tables.end());
+      break;
+    }
+  const char* table = tables[rng() % tables.size()];
+  return RefusedWrite(table, kEvents[rng() % kEvents.size()]);
 }
 
 Result<void> RefusedWrite::arm(db::Database& checker) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "commands/app_state.h"
@@ -29,8 +30,9 @@ class RefusedWrite {
   std::string event_;
 };
 
-// The tables the money and trade commands write, and the writes a trigger can refuse.
-RefusedWrite random_refusal(std::mt19937_64& rng);
+// One write refused at random among those `command` may make: its own tables' and the
+// journal's and balances'.
+RefusedWrite random_refusal(std::mt19937_64& rng, std::string_view command);
 
 // Kills the app's connection after a delay, from a thread of its own, while a command runs.
 class KilledConnection {

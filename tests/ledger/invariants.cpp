@@ -1,5 +1,6 @@
 #include "ledger/invariants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -117,13 +118,16 @@ Violations posted_entries_balance(db::Database& db) {
 
 Violations batches_not_oversold(db::Database& db) {
   Violations out;
-  for (const auto& [id, left] : rows<std::int64_t, double>(
+  // A purchase line may be stored with a quantity of zero or below (the purchase commands
+  // take quantities as sent); such a batch holds nothing that a sale could take.
+  for (const auto& [id, bought, taken] : rows<std::int64_t, double, double>(
            db,
-           "SELECT pi.id, pi.amount * COALESCE(pu.ratio, 1) - COALESCE((SELECT SUM(si.amount * COALESCE(su.ratio, 1)) "
+           "SELECT pi.id, pi.amount * COALESCE(pu.ratio, 1), COALESCE((SELECT SUM(si.amount * COALESCE(su.ratio, 1)) "
            "FROM sale_items si LEFT JOIN units su ON su.id = si.unit_id WHERE si.purchase_item_id = pi.id), 0) "
            "FROM purchase_items pi LEFT JOIN units pu ON pu.id = pi.unit_id",
            out))
-    if (left < -1e-9) out.push_back("batch " + std::to_string(id) + " has " + number(left) + " left");
+    if (taken > std::max(bought, 0.0) + 1e-9)
+      out.push_back("batch " + std::to_string(id) + " holds " + number(bought) + ", sale lines took " + number(taken));
   return out;
 }
 

@@ -29,7 +29,8 @@ Violations currency_balances_match(db::Database& db);
 Violations posted_entries_balance(db::Database& db);
 
 // No batch's remaining quantity (its purchase quantity in base units less what sale lines
-// took from it, in base units) is below zero.
+// took from it, in base units) is below zero; a batch bought with a quantity of zero or
+// below (stored as sent) has nothing to take.
 Violations batches_not_oversold(db::Database& db);
 
 // A sale's `paid_amount` is the sum of its payments' amounts; a purchase's total is its

@@ -57,7 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
             {"INSERT INTO sales (id, customer_id, date, total_amount, base_amount) VALUES (1, 1, '2024-05-02', 0, 0)",
              "INSERT INTO sale_items (sale_id, product_id, unit_id, per_price, amount, total, purchase_item_id) "
              "VALUES (1, 1, 1, 0, 121, 0, 1)"},
-            "batch stock: batch 1 has -1.000000 left"},
+            "batch stock: batch 1 holds 120.000000, sale lines took 121.000000"},
+        Planted{
+            "a sale line on a batch bought with a negative quantity",
+            {"INSERT INTO purchase_items (id, purchase_id, product_id, unit_id, per_price, amount, total) VALUES "
+             "(3, 1, 3, 4, 0, -2, 0)",
+             "INSERT INTO sales (id, customer_id, date, total_amount, base_amount) VALUES (1, 1, '2024-05-02', 0, 0)",
+             "INSERT INTO sale_items (sale_id, product_id, unit_id, per_price, amount, total, purchase_item_id) "
+             "VALUES (1, 3, 4, 0, 1, 0, 3)"},
+            "batch stock: batch 3 holds -2.000000, sale lines took 1.000000"},
         Planted{
             "a payment the sale does not count",
             {"INSERT INTO sales (id, customer_id, date, total_amount, base_amount) VALUES (1, 1, '2024-05-02', 50, 50)",

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "commands/command_table.h"
+
 namespace korvel::ledger {
 
 namespace {
@@ -17,7 +19,7 @@ using Ids = std::vector<std::int64_t>;
 // The rows an operation may name, read afresh before each draw.
 struct World {
   Ids accounts, customers, suppliers, products, units, expense_types, expenses, purchases, purchase_items,
-      purchase_payments, sales, sale_items, sale_payments, journal_entries;
+      purchase_payments, sales, sale_items, sale_payments, journal_entries, discount_codes;
 };
 
 Result<Ids> ids(db::Database& db, const char* table) {
@@ -42,6 +44,7 @@ Result<World> read_world(db::Database& db) {
       {&World::sale_items, "sale_items"},
       {&World::sale_payments, "sale_payments"},
       {&World::journal_entries, "journal_entries"},
+      {&World::discount_codes, "sale_discount_codes"},
   };
   for (const auto& [member, table] : tables) {
     KORVEL_TRY(w.*member, ids(db, table));
@@ -253,6 +256,15 @@ const std::vector<Kind>& kinds() {
                      {"date", d.date()},
                      {"notes", nullptr}};
        }},
+      {"update_purchase_payment", 2,
+       [](Draw& d, const World& w) {
+         return json{{"id", d.id(w.purchase_payments)},
+                     {"amount", d.amount()},
+                     {"currency", d.currency()},
+                     {"rate", d.rate()},
+                     {"date", d.date()},
+                     {"notes", nullptr}};
+       }},
       {"delete_purchase_payment", 1,
        [](Draw& d, const World& w) {
          return json{{"id", d.id(w.purchase_payments)}};
@@ -281,21 +293,60 @@ const std::vector<Kind>& kinds() {
        [](Draw& d, const World& w) {
          return json{{"id", d.id(w.sale_payments)}};
        }},
+      {"create_discount_code", 1,
+       [](Draw& d, const World&) {
+         return json{{"payload",
+                      {{"code", d.chance(0.5) ? "TEN" : "R" + std::to_string(d.below(50))},
+                       {"type", d.chance(0.5) ? "percent" : "fixed"},
+                       {"value", d.amount()},
+                       {"min_purchase", d.amount()},
+                       {"valid_from", nullptr},
+                       {"valid_to", nullptr},
+                       {"max_uses", d.chance(0.5) ? json(nullptr) : json(d.below(3))}}}};
+       }},
+      {"validate_discount_code", 1,
+       [](Draw& d, const World&) {
+         return json{{"code", d.chance(0.5) ? "TEN" : "FIVE"}, {"subtotal", d.amount()}};
+       }},
+      {"delete_discount_code", 1,
+       [](Draw& d, const World& w) {
+         return json{{"id", d.id(w.discount_codes)}};
+       }},
   };
   return k;
 }
 
+// The kinds whose commands the table binds: a command still to come is left out of the
+// draw until it is there.
+const std::vector<const Kind*>& bound_kinds() {
+  static const std::vector<const Kind*> bound = [] {
+    std::vector<const Kind*> out;
+    const auto& table = commands::command_table();
+    for (const auto& kind : kinds())
+      if (table && table->find(kind.command) != nullptr) out.push_back(&kind);
+    return out;
+  }();
+  return bound;
+}
+
 }  // namespace
+
+std::vector<std::string> drawn_commands() {
+  std::vector<std::string> names;
+  for (const Kind* kind : bound_kinds()) names.emplace_back(kind->command);
+  return names;
+}
 
 Result<Operation> next_operation(std::mt19937_64& rng, db::Database& checker) {
   KORVEL_TRY(auto world, read_world(checker));
   Draw d(rng);
   int total = 0;
-  for (const auto& kind : kinds()) total += kind.weight;
+  for (const Kind* kind : bound_kinds()) total += kind->weight;
+  if (total == 0) return fail("the command table binds none of the operations");
   int pick = static_cast<int>(d.below(static_cast<std::uint64_t>(total)));
-  for (const auto& kind : kinds()) {
-    if (pick < kind.weight) return Operation{kind.command, kind.make(d, world).dump()};
-    pick -= kind.weight;
+  for (const Kind* kind : bound_kinds()) {
+    if (pick < kind->weight) return Operation{kind->command, kind->make(d, world).dump()};
+    pick -= kind->weight;
   }
   return fail("no operation drawn");
 }

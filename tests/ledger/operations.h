@@ -4,6 +4,7 @@
 // the balance or the stock.
 #include <random>
 #include <string>
+#include <vector>
 
 #include "db/database.h"
 #include "util/result.h"
@@ -17,5 +18,8 @@ struct Operation {
 
 // One operation drawn by `rng` over what the database holds now (read on `checker`).
 Result<Operation> next_operation(std::mt19937_64& rng, db::Database& checker);
+
+// The commands the draw picks from: those of its mix that the command table binds.
+std::vector<std::string> drawn_commands();
 
 }  // namespace korvel::ledger

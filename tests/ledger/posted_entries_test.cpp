@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "commands/dispatch.h"
 #include "ledger/books_fixture.h"
@@ -70,6 +71,90 @@ TEST(PostedEntries, TwoTillsDepositingAtOnceBothCount) {
   b.join();
   EXPECT_GE(answered.load(), 1) << refusals[0] << refusals[1];
   EXPECT_EQ(check_books(books.checker()), Violations{}) << answered.load() << " deposits answered";
+}
+
+// One till's journal entry has moved an account's balance and is still open when a second
+// till's expense on that account reads the balance: read without a lock, the expense
+// wrote its figure over the entry's once the entry committed, and the entry's 100 was
+// lost (50 + 100 − 10 stood at 40). A trigger holds the entry open on its second line, so that the expense reads in
+// between.
+TEST(PostedEntries, ABalanceReadWhileAnotherTillMovesItWaitsForIt) {
+  auto opened = Books::open();
+  ASSERT_TRUE(opened.has_value()) << opened.error();
+  Books& books = **opened;
+  for (const char* sql : {"UPDATE accounts SET initial_balance = 50, current_balance = 50 WHERE id = 5",
+                          "UPDATE account_currency_balances SET balance = 50 WHERE account_id = 5"})
+    ASSERT_TRUE(books.checker().execute(sql).has_value()) << sql;
+  ASSERT_TRUE(books.checker()
+                  .execute("CREATE TRIGGER ledger_slow_line BEFORE INSERT ON journal_entry_lines FOR EACH ROW "
+                           "BEGIN IF NEW.account_id = 3 THEN SET @slept = SLEEP(1); END IF; END")
+                  .has_value());
+  auto second = books.another_till();
+  ASSERT_TRUE(second.has_value()) << second.error();
+
+  std::string refusals[2];
+  auto call = [](commands::AppState& app, const char* command, const char* args, std::string& refusal) {
+    auto done = commands::dispatch_command(app, command, args);
+    if (!done) refusal = done.error();
+  };
+  std::thread entry(call, std::ref(books.app()), "create_journal_entry",
+                    R"({"entryDate":"2024-05-01","description":"stock count","referenceType":"manual",)"
+                    R"("referenceId":null,"lines":[[5,1,100,0,1,null],[3,1,0,100,1,null]]})",
+                    std::ref(refusals[0]));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::thread expense(call, std::ref(**second), "create_expense",
+                      R"({"expenseTypeId":1,"accountId":5,"amount":10,"currency":"افغانی","rate":1,"total":10,)"
+                      R"("date":"2024-05-01","billNo":null,"description":"power"})",
+                      std::ref(refusals[1]));
+  entry.join();
+  expense.join();
+  ASSERT_TRUE(books.checker().execute("DROP TRIGGER ledger_slow_line").has_value());
+  EXPECT_EQ(refusals[0] + refusals[1], "");
+  auto balance =
+      books.checker().query("SELECT balance FROM account_currency_balances WHERE account_id = 5 AND currency_id = 1",
+                            {}, db::single<double>());
+  ASSERT_TRUE(balance.has_value()) << balance.error();
+  EXPECT_EQ(*balance, std::vector<double>{140});
+  EXPECT_EQ(check_books(books.checker()), Violations{});
+}
+
+// Two tills deleting one expense at once: the second read the expense and its payment
+// while the first was deleting them, and gave the amount back a second time once the
+// first committed (5000 − 100 + 100 + 100). A trigger holds the first deletion open.
+TEST(PostedEntries, AnExpenseDeletedByTwoTillsAtOnceGivesItsAmountBackOnce) {
+  auto opened = Books::open();
+  ASSERT_TRUE(opened.has_value()) << opened.error();
+  Books& books = **opened;
+  auto created = commands::dispatch_command(
+      books.app(), "create_expense",
+      R"({"expenseTypeId":1,"accountId":1,"amount":100,"currency":"افغانی","rate":1,"total":100,)"
+      R"("date":"2024-05-01","billNo":null,"description":"rent"})");
+  ASSERT_TRUE(created.has_value()) << created.error();
+  ASSERT_TRUE(books.checker()
+                  .execute("CREATE TRIGGER ledger_slow_delete BEFORE DELETE ON expenses FOR EACH ROW "
+                           "SET @slept = SLEEP(1)")
+                  .has_value());
+  auto second = books.another_till();
+  ASSERT_TRUE(second.has_value()) << second.error();
+
+  std::string refusals[2];
+  auto remove = [](commands::AppState& app, std::string& refusal) {
+    auto done = commands::dispatch_command(app, "delete_expense", R"({"id":1})");
+    if (!done) refusal = done.error();
+  };
+  std::thread a(remove, std::ref(books.app()), std::ref(refusals[0]));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::thread b(remove, std::ref(**second), std::ref(refusals[1]));
+  a.join();
+  b.join();
+  ASSERT_TRUE(books.checker().execute("DROP TRIGGER ledger_slow_delete").has_value());
+  EXPECT_EQ(refusals[0] + refusals[1], "");
+  auto balance =
+      books.checker().query("SELECT balance FROM account_currency_balances WHERE account_id = 1 AND currency_id = 1",
+                            {}, db::single<double>());
+  ASSERT_TRUE(balance.has_value()) << balance.error();
+  EXPECT_EQ(*balance, std::vector<double>{5000});
+  EXPECT_EQ(check_books(books.checker()), Violations{});
 }
 
 }  // namespace

@@ -51,6 +51,31 @@ TEST_F(PurchaseLines, EachLineCommandKeepsTheTotalAtLinesPlusCosts) {
                   .starts_with("Failed to insert purchase item: "));
 }
 
+// A batch of negative quantity would count as oversold before any sale: every way of
+// writing a line refuses it and leaves every table as it was.
+TEST_F(PurchaseLines, ANegativeQuantityIsRefusedByEveryLineWriter) {
+  const json before = everything();
+  const json id = purchase["id"];
+  auto rewrite = purchase_args(json::array({line(tea, piece, 1, 1), line(sugar, piece, 1, -5)}));
+  rewrite["id"] = id;
+  const std::pair<std::string, json> calls[] = {
+      {"create_purchase", purchase_args(json::array({line(tea, piece, 1, -0.01)}))},
+      {"update_purchase", rewrite},
+      {"create_purchase_item",
+       {{"purchaseId", id}, {"productId", tea}, {"unitId", piece}, {"perPrice", 1}, {"amount", -5}}},
+      {"update_purchase_item",
+       {{"id", line_id}, {"productId", tea}, {"unitId", piece}, {"perPrice", 1}, {"amount", -5}}},
+  };
+  for (const auto& [command, args] : calls) {
+    EXPECT_EQ(refused(command, args), "Purchase item amount cannot be negative") << command;
+    EXPECT_EQ(everything(), before) << command;
+  }
+  // Nothing bought is still a line.
+  EXPECT_EQ(ok("update_purchase_item",
+               {{"id", line_id}, {"productId", tea}, {"unitId", carton}, {"perPrice", 10}, {"amount", 0}})["amount"],
+            0.0);
+}
+
 TEST_F(PurchaseLines, CreatingALineOfAProductAlreadyBoughtAnswersTheNewOne) {
   const auto added =
       ok("create_purchase_item",

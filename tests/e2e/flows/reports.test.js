@@ -1,10 +1,13 @@
 // Reports: a دالر sale at rate 70 fully paid, an unpaid part of another sale, a purchase
 // with a payment and two expenses; the sales, receivables and profit-by-month reports show
-// them; the range is checked before any report runs; export and print come from the page.
+// them; the range is checked before any report runs; the export is read back as a workbook
+// and the print as a PDF.
 import assert from 'node:assert/strict';
+import { basename } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { By, Select } from 'selenium-webdriver';
 import { openDashboardCard, openSignedIn } from '../lib/flows.js';
+import { pdfText, readXlsx } from '../lib/saved.js';
 import { xpathLiteral } from '../lib/window.js';
 
 const t = {
@@ -140,8 +143,28 @@ describe('reports', () => {
     await shootReport('reports-profit');
   });
 
-  test('export hands a workbook to the web view', async () => {
-    await app.press(t.exportExcel);
+  test('export saves the workbook, a second export under a free name', async () => {
+    await chooseReport(t.sales);
+    await generate();
+    const first = await group.downloadDuring(() => app.press(t.exportExcel));
     await app.toast(t.exported);
+    const second = await group.downloadDuring(() => app.press(t.exportExcel));
+    assert.notEqual(basename(second), basename(first));
+    assert.match(basename(first), /\.xlsx$/);
+    const sheets = readXlsx(first);
+    assert.deepEqual(Object.keys(sheets).slice(0, 3), ['خلاصه', 'خلاصه گزارش', 'لیست فروشات']);
+    assert.deepEqual(sheets['خلاصه'][0], ['گزارش', t.sales]);
+    const sales = sheets['لیست فروشات'];
+    const karim = sales.find((row) => row.includes('کریم'));
+    assert.ok(karim, `the دالر sale in ${JSON.stringify(sales)}`);
+    assert.deepEqual(karim.slice(2), ['کریم', '7,000', '7,000', '0', 'دالر'], 'paid in full, as on screen');
+    assert.deepEqual(readXlsx(second), sheets);
+  });
+
+  test('print writes the report as a PDF', async () => {
+    const pdf = await group.printDuring(() => app.press(t.print));
+    const text = pdfText(pdf);
+    assert.ok(text.includes('7,000'), text);
+    assert.ok(!text.includes(t.generate), `the controls are not printed:\n${text}`);
   });
 });

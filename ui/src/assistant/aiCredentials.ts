@@ -28,6 +28,11 @@ export function storedAiCredentials(): { appId: string; authToken: string } {
   return { appId: readKey(APP_ID_KEY) ?? '', authToken: readKey(AUTH_TOKEN_KEY) ?? '' };
 }
 
+/** The model chosen on the AI report page; empty for the service's default. */
+export function storedAiModel(): string {
+  return readKey(MODEL_KEY) ?? '';
+}
+
 /** Stores both values and drops the earlier keys; answers whether the writes succeeded. */
 export function storeAiCredentials(appId: string, authToken: string): boolean {
   try {

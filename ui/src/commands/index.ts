@@ -11,5 +11,7 @@ export * from './staff';
 export * from './catalogue';
 export * from './money';
 export * from './expenses';
+export * from './purchases';
 export * from './plugins';
 export * from './printing';
+export * from './sales';

@@ -1,7 +1,7 @@
 // The paged list commands that the shell's own figures read; their screens come with their subsystems.
 import { invoke } from './invoke';
 import { pageQuery, type SortOrder } from './args';
-import type { PaginatedResponse } from './types';
+import type { PaginatedResponse, Purchase } from './types';
 
 export function pagedList<T>(cmd: string, defaultSortBy: string, defaultSortOrder: SortOrder = 'desc') {
   return (page?: number, perPage?: number, search?: string, sortBy?: string, sortOrder?: string) =>
@@ -10,7 +10,7 @@ export function pagedList<T>(cmd: string, defaultSortBy: string, defaultSortOrde
 
 export type Row = Record<string, unknown>;
 
-export const getPurchases = pagedList<Row>('get_purchases', 'date');
+export const getPurchases = pagedList<Purchase>('get_purchases', 'date');
 export const getSales = pagedList<Row>('get_sales', 'date');
 
 // The typed catalogue lists live with the other catalogue wrappers; callers that reach them here keep working.

@@ -114,3 +114,56 @@ export interface Service {
   created_at: string;
   updated_at: string;
 }
+
+/** A purchase's header; `additional_cost` is the sum of its cost rows. */
+export interface Purchase {
+  id: number;
+  supplier_id: number;
+  date: string;
+  notes: string | null;
+  currency_id: number | null;
+  total_amount: number;
+  additional_cost: number;
+  batch_number: string | null;
+  created_at: string;
+  updated_at: string;
+}
+
+/** A purchase line: the batch that sales draw from. */
+export interface PurchaseItem {
+  id: number;
+  purchase_id: number;
+  product_id: number;
+  unit_id: number;
+  per_price: number;
+  amount: number;
+  total: number;
+  per_unit: number | null;
+  cost_price: number | null;
+  wholesale_price: number | null;
+  retail_price: number | null;
+  expiry_date: string | null;
+  created_at: string;
+}
+
+export interface PurchaseAdditionalCost {
+  id: number;
+  purchase_id: number;
+  name: string;
+  amount: number;
+  created_at: string;
+}
+
+/** A payment for a purchase; the currency is named, `total` is amount × rate. */
+export interface PurchasePayment {
+  id: number;
+  purchase_id: number;
+  account_id: number | null;
+  amount: number;
+  currency: string;
+  rate: number;
+  total: number;
+  date: string;
+  notes: string | null;
+  created_at: string;
+}

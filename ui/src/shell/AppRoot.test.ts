@@ -16,7 +16,12 @@ let root: Root;
 let host: HTMLDivElement;
 
 function setSystemDark(dark: boolean) {
-  window.matchMedia = ((query: string) => ({ matches: dark && query === '(prefers-color-scheme: dark)' })) as never;
+  // The animations also ask for the motion preference and listen for its changes.
+  window.matchMedia = ((query: string) => ({
+    matches: dark && query === '(prefers-color-scheme: dark)',
+    addEventListener: () => {},
+    removeEventListener: () => {},
+  })) as never;
 }
 
 async function mount() {

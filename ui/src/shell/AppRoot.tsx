@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { MotionConfig } from 'framer-motion';
 import { dbCreate, dbIsOpen, dbOpen } from '../commands/database';
 import { getCompanySettings } from '../commands/company';
 import { initCompanySettingsTable } from '../commands/tables';
@@ -25,7 +26,7 @@ function WaitingView() {
   );
 }
 
-export default function AppRoot() {
+function RootView() {
   const [currentUser, setCurrentUser] = useState<User | null>(null);
   const [databaseReady, setDatabaseReady] = useState<boolean | null>(null);
   const [databaseError, setDatabaseError] = useState<string | null>(null);
@@ -185,4 +186,13 @@ export default function AppRoot() {
     replaceCurrentUser: setCurrentUser,
   };
   return <>{renderPage(ctx)}</>;
+}
+
+/** The root view; who asks the system for less motion gets every animation of it at its end. */
+export default function AppRoot() {
+  return (
+    <MotionConfig reducedMotion="user">
+      <RootView />
+    </MotionConfig>
+  );
 }

@@ -14,6 +14,17 @@ import ExpensePage from '../accounts/ExpensePage';
 import CurrencyPage from '../accounts/CurrencyPage';
 import SaleInvoice, { type SaleInvoiceProps } from '../assistant/invoice/SaleInvoice';
 import AiReportPage from '../assistant/report/AiReportPage';
+import PartyPage from '../trade/PartyPage';
+import PartyStatement from '../trade/PartyStatement';
+import { customerKind, supplierKind } from '../trade/partyKinds';
+import ProductPage from '../trade/ProductPage';
+import ServicePage from '../trade/ServicePage';
+import UnitPage from '../trade/UnitPage';
+import PurchasePage from '../trade/PurchasePage';
+import PurchasePaymentPage from '../trade/PurchasePaymentPage';
+import SalesPage from '../trade/SalesPage';
+import SalesPaymentPage from '../trade/SalesPaymentPage';
+import StockPage from '../trade/StockPage';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
@@ -38,6 +49,22 @@ const screens: Partial<Record<PageId, Screen>> = {
     />
   ),
   aiReport: (ctx) => <AiReportPage onBack={() => ctx.navigateTo('dashboard')} />,
+  product: (ctx) => <ProductPage onBack={ctx.goBack} />,
+  services: (ctx) => <ServicePage onBack={ctx.goBack} />,
+  customer: (ctx) => (
+    <PartyPage kind={customerKind} onBack={ctx.goBack} onNavigateToBalancePage={() => ctx.navigateTo('salesPayment')} onNavigateToDetail={ctx.openCustomerDetail} />
+  ),
+  customerDetail: (ctx) => <PartyStatement kind={customerKind} partyId={ctx.selectedCustomerId as number} onBack={ctx.closeCustomerDetail} />,
+  supplier: (ctx) => (
+    <PartyPage kind={supplierKind} onBack={ctx.goBack} onNavigateToBalancePage={() => ctx.navigateTo('purchasePayment')} onNavigateToDetail={ctx.openSupplierDetail} />
+  ),
+  supplierDetail: (ctx) => <PartyStatement kind={supplierKind} partyId={ctx.selectedSupplierId as number} onBack={ctx.closeSupplierDetail} />,
+  unit: (ctx) => <UnitPage onBack={() => ctx.navigateTo('dashboard')} />,
+  purchase: (ctx) => <PurchasePage onBack={ctx.goBack} />,
+  purchasePayment: (ctx) => <PurchasePaymentPage onBack={() => ctx.navigateTo('dashboard')} />,
+  sales: (ctx) => <SalesPage onBack={ctx.goBack} onOpenInvoice={ctx.openInvoice} />,
+  salesPayment: (ctx) => <SalesPaymentPage onBack={() => ctx.navigateTo('dashboard')} />,
+  stock: (ctx) => <StockPage onBack={ctx.goBack} />,
 };
 
 // Pages that only make sense with something selected.

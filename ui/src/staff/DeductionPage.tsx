@@ -3,7 +3,7 @@ import toast from 'react-hot-toast';
 import { Plus } from 'lucide-react';
 import { initDeductionsTable } from '../commands/tables';
 import { createDeduction, deleteDeduction, getDeductions, getEmployees, updateDeduction, type Deduction, type Employee } from '../commands/staff';
-import { getCurrencies, type Currency } from './currencyChoices';
+import { getCurrencies, type Currency } from '../commands/money';
 import PageHeader from '../shell/components/PageHeader';
 import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
 import Footer from '../shell/components/Footer';

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import toast from 'react-hot-toast';
 import { Coins, Plus } from 'lucide-react';
 import { initSalariesTable } from '../commands/tables';
@@ -30,6 +30,7 @@ import {
 } from './staffForms';
 import { DeleteConfirm, EditDeleteButtons, EmployeeAvatar, FormDialog, SearchBox } from './staffParts';
 import { EmployeeSelect, MonthSelect } from './staffSelects';
+import { latestOnly } from './latestOnly';
 import { prepareTable, usePagedQuery } from './usePagedQuery';
 
 interface SalaryPageProps {
@@ -97,12 +98,13 @@ export default function SalaryPage({ onBack, onNavigateToDeduction }: SalaryPage
   }, [form.employee_id, employees, recording]);
 
   // The month's recorded deductions; a new salary takes their sum. Only the answer to the
-  // latest choice is applied, so a slow answer for an earlier month cannot overwrite it.
-  const deductionsAsked = useRef(0);
+  // latest choice is applied: a late answer for an earlier month, or one that comes after the
+  // dialog was closed and cleared, would otherwise show (and save) another month's sum.
+  const [askDeductions] = useState(latestOnly);
   useEffect(() => {
-    const asked = ++deductionsAsked.current;
+    const current = askDeductions();
     const apply = (list: Deduction[], sum: string) => {
-      if (asked !== deductionsAsked.current) return;
+      if (!current()) return;
       setMonthDeductions(list);
       if (recording) setForm((f) => ({ ...f, deductions: sum }));
     };
@@ -116,7 +118,7 @@ export default function SalaryPage({ onBack, onNavigateToDeduction }: SalaryPage
         console.error('Error fetching deductions:', err);
         apply([], '0');
       });
-  }, [form.employee_id, form.year, form.month, recording]);
+  }, [form.employee_id, form.year, form.month, recording, askDeductions]);
 
   const employeeOf = (id: number) => employees.find((e) => e.id === id);
 

@@ -8,8 +8,10 @@ import type { CompanySettings } from '../../commands/types';
 import { reportFileName, saveWorkbook } from '../../accounts/reports/reportExport';
 import { timeRangePresets, type TimeRangePreset } from '../../accounts/reports/timeRangePresets';
 import { BackButton, inputClass } from '../../shell/pages/formParts';
-import { MODEL_KEY, storedAiCredentials } from '../aiCredentials';
-import { isAiSdkReady, loadAiSdk } from '../aiSdk';
+import { MODEL_KEY, storedAiModel } from '../aiCredentials';
+import { isAiSdkReady } from '../aiSdk';
+import AiCredentialsForm from '../AiCredentialsForm';
+import { useAiCredentials } from '../useAiCredentials';
 import { fillAiWorkbook, hasExportableSections } from './aiReportData';
 import { generateAiReport, type AiReport, type ChatMessage } from './aiReportEngine';
 import { appendTimeRange, pushHistory, readHistory, READY_REQUESTS, type HistoryEntry } from './aiReportHistory';
@@ -30,14 +32,6 @@ const PRINT_RULES = `
 const chip = (selected: boolean) =>
   `rounded-full px-3 py-1 text-sm ${selected ? 'bg-blue-600 text-white' : 'bg-gray-100 text-gray-700 dark:bg-gray-700 dark:text-gray-200'} disabled:opacity-50`;
 
-function readModel(): string {
-  try {
-    return localStorage.getItem(MODEL_KEY) ?? '';
-  } catch {
-    return '';
-  }
-}
-
 export default function AiReportPage({ onBack }: { onBack: () => void }) {
   const [request, setRequest] = useState('');
   const [generating, setGenerating] = useState(false);
@@ -45,15 +39,13 @@ export default function AiReportPage({ onBack }: { onBack: () => void }) {
   const [report, setReport] = useState<AiReport | null>(null);
   const [messages, setMessages] = useState<ChatMessage[]>([]);
   const [correction, setCorrection] = useState('');
-  const [ready, setReady] = useState(false);
-  const [appId, setAppId] = useState(() => storedAiCredentials().appId);
-  const [token, setToken] = useState(() => storedAiCredentials().authToken);
-  const [model, setModel] = useState(readModel);
+  const [model, setModel] = useState(storedAiModel);
   const [range, setRange] = useState<TimeRangePreset | null>(null);
-  const [applying, setApplying] = useState(false);
   const [exporting, setExporting] = useState(false);
   const [history, setHistory] = useState<HistoryEntry[]>(readHistory);
   const [company, setCompany] = useState<CompanySettings | null>(null);
+  const credentials = useAiCredentials(setError);
+  const { ready, setReady } = credentials;
 
   useEffect(() => {
     getCompanySettings()
@@ -63,25 +55,9 @@ export default function AiReportPage({ onBack }: { onBack: () => void }) {
 
   useEffect(() => {
     if (!ready && isAiSdkReady()) setReady(true);
-  }, [ready]);
+  }, [ready, setReady]);
 
   const usable = ready && isAiSdkReady();
-
-  async function applyCredentials() {
-    const id = appId.trim();
-    const secret = token.trim();
-    if (!id || !secret) {
-      setError(t.bothFields);
-      return;
-    }
-    setError('');
-    setApplying(true);
-    setReady(false);
-    const loaded = await loadAiSdk(id, secret);
-    setApplying(false);
-    if (loaded) setReady(true);
-    else setError(t.loadFailed);
-  }
 
   const generate = useCallback(
     async (prompt: string, refinement?: { previous: ChatMessage[]; text: string }) => {
@@ -156,22 +132,9 @@ export default function AiReportPage({ onBack }: { onBack: () => void }) {
           <h1 className="text-2xl font-bold text-gray-900 dark:text-white">{t.title}</h1>
           <p className="mt-1 text-gray-600 dark:text-gray-300">{t.intro}</p>
           {!usable ? (
-            <div className="mt-4 space-y-3 rounded-xl bg-blue-50 p-4 dark:bg-blue-900/30">
-              <p className="text-sm text-blue-800 dark:text-blue-200">{t.needCredentials}</p>
-              <label className="block text-sm">
-                {t.appIdLabel}
-                <input className={inputClass} value={appId} placeholder={t.appIdPlaceholder} disabled={applying}
-                  onChange={(e) => { setAppId(e.target.value); setError(''); }} />
-              </label>
-              <label className="block text-sm">
-                {t.tokenLabel}
-                <input type="password" className={inputClass} value={token} placeholder={t.tokenPlaceholder} disabled={applying}
-                  onChange={(e) => { setToken(e.target.value); setError(''); }} />
-              </label>
-              <button type="button" onClick={() => void applyCredentials()} disabled={applying || !appId.trim() || !token.trim()}
-                className="rounded-xl bg-blue-600 px-5 py-2 font-semibold text-white disabled:opacity-50">
-                {applying ? t.applying : t.apply}
-              </button>
+            <div className="mt-4">
+              <AiCredentialsForm credentials={credentials} intro={t.needCredentials} appIdLabel={t.appIdLabel}
+                tokenLabel={t.tokenLabel} clearError={() => setError('')} />
             </div>
           ) : (
             <div className="mt-4 space-y-4">

@@ -3,17 +3,10 @@
 import { SYSTEM_PROMPT } from './aiPrompt';
 import { describeTableTool, runQueryTool, TOOL_DEFINITIONS } from './aiTools';
 import { stripCodeFences } from './codeFences';
+import { answerText, chatFunction, failureText, SDK_MISSING, type ChatAnswer, type ChatMessage, type ToolCall } from '../aiChat';
 
-export interface ToolCall {
-  id: string;
-  function: { name: string; arguments?: string };
-}
-export interface ChatMessage {
-  role: 'system' | 'user' | 'assistant' | 'tool';
-  content: string;
-  tool_calls?: ToolCall[];
-  tool_call_id?: string;
-}
+export { SDK_MISSING, type ChatMessage };
+
 export interface ReportTable {
   columns: { key: string; label: string }[];
   rows: Record<string, unknown>[];
@@ -36,24 +29,8 @@ export interface AiReport {
   sections: ReportSection[];
 }
 
-type ChatAnswer = { message?: { content?: unknown; tool_calls?: ToolCall[] }; text?: unknown } | string | null;
-type Chat = (messages: ChatMessage[], options: Record<string, unknown>) => Promise<ChatAnswer>;
-
-export const SDK_MISSING = 'Puter SDK بارگذاری نشده. شناسه اپ و توکن Puter را وارد کرده و «اعمال» بزنید.';
 const REFINE = 'بر اساس گزارش قبلی، این تغییر را اعمال کن: ';
 const RETRY = 'پاسخ قبلی JSON معتبر نبود. فقط آبجکت JSON را بدون markdown یا متن اضافه برگردان.';
-
-function chatFunction(): Chat | null {
-  const chat = (window as { puter?: { ai?: { chat?: unknown } } }).puter?.ai?.chat;
-  return typeof chat === 'function' ? (chat as Chat) : null;
-}
-
-function answerText(answer: ChatAnswer): string {
-  if (typeof answer === 'string') return answer;
-  const content = answer?.message?.content;
-  if (typeof content === 'string' && content) return content;
-  return typeof answer?.text === 'string' ? answer.text : '';
-}
 
 const toolCalls = (answer: ChatAnswer) => (typeof answer === 'object' && answer?.message?.tool_calls) || [];
 
@@ -88,8 +65,6 @@ function readReport(text: string): AiReport {
   }
   return candidate as AiReport;
 }
-
-const reason = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
 export interface ReportOptions {
   previousMessages?: ChatMessage[];
@@ -137,12 +112,12 @@ export async function generateAiReport(
   messages.push({ role: 'assistant', content: first });
   messages.push({ role: 'user', content: RETRY });
   const second = answerText(await chat(messages, chatOptions)).trim();
-  if (!second) throw new Error(`Invalid report JSON: ${reason(firstFailure)}. Raw: ${first.slice(0, 500)}`);
+  if (!second) throw new Error(`Invalid report JSON: ${failureText(firstFailure)}. Raw: ${first.slice(0, 500)}`);
   try {
     const report = readReport(second);
     messages.push({ role: 'assistant', content: second });
     return { report, messages };
   } catch (failure) {
-    throw new Error(`Invalid report JSON after retry: ${reason(failure)}. Raw: ${second.slice(0, 500)}`);
+    throw new Error(`Invalid report JSON after retry: ${failureText(failure)}. Raw: ${second.slice(0, 500)}`);
   }
 }

@@ -2,6 +2,7 @@
 // the columns of one allowed table. Each answers JSON text and never rejects.
 import { dbQuery } from '../../commands/sql';
 import { ALLOWED_TABLES } from './aiSchema';
+import { failureText } from '../aiChat';
 
 export const TOOL_DEFINITIONS = [
   {
@@ -47,8 +48,6 @@ export function isReadOnlyQuery(sql: string): boolean {
   if (FILE_WORDS.some((word) => text.includes(word))) return false;
   return text.startsWith('SELECT') || text.startsWith('WITH');
 }
-
-const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
 function parseParams(params: unknown): unknown[] {
   try {

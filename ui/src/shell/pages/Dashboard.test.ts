@@ -34,7 +34,8 @@ function Shell() {
       aiDialogOpen: false,
       setAiDialogOpen: noop,
       refreshStats: noop,
-      navigateTo: setPage,
+      // The cards open ids that have no screen, so the dashboard stays and shows the new order.
+      navigateTo: (id: string) => setPage(`${id}-without-screen`),
       toggleTheme: noop,
       logout: noop,
     },

@@ -4,6 +4,7 @@ import { ArrowLeft, Box, CircleDollarSign, LogOut, Moon, Pencil, ShoppingBag, Sp
 import { formatCompactNumber, formatNumber } from '../format';
 import Footer from '../components/Footer';
 import { gestureTransition } from '../components/gesture';
+import AiCreateUpdateDialog from '../../assistant/dataEntry/AiCreateUpdateDialog';
 import type { DashboardProps } from '../rootTypes';
 import type { DashboardStats } from '../dashboardStats';
 import { dashboardMenuItems, type DashboardMenuItem } from './dashboardMenu';
@@ -36,7 +37,7 @@ function Header({ companySettings, currentUser, darkTheme, toggleTheme, navigate
   const [logoFailed, setLogoFailed] = useState(false);
   const initial = currentUser.username.charAt(0).toUpperCase();
   return (
-    <header className="sticky top-0 z-40 border-b border-gray-200 bg-white/80 backdrop-blur-xl dark:border-gray-700 dark:bg-gray-900/80">
+    <header className="sticky top-0 z-40 border-b border-gray-200 bg-white/95 dark:border-gray-700 dark:bg-gray-900/95">
       <div className="mx-auto flex max-w-7xl items-center justify-between gap-4 px-6 py-4">
         <div className="flex items-center gap-3">
           {!logoFailed && <img src="/logo.jpeg" alt="Korvel Logo" className="h-12 w-12 rounded-xl object-cover shadow" onError={() => setLogoFailed(true)} />}
@@ -142,7 +143,14 @@ export default function Dashboard(props: DashboardProps) {
         </div>
       </main>
       <Footer className="px-6" />
-      {/* The AI data-entry dialog is drawn from the root's aiDialogOpen once the assistant provides it. */}
+      <AiCreateUpdateDialog
+        open={props.aiDialogOpen}
+        onClose={() => setAiDialogOpen(false)}
+        onSuccess={() => {
+          setAiDialogOpen(false);
+          props.refreshStats();
+        }}
+      />
       <motion.button
         type="button"
         onClick={() => setAiDialogOpen(true)}

@@ -1,0 +1,220 @@
+// Supplier balances: every purchase payment a page at a time, each beside its purchase's total,
+// what has been paid for it and what is still owed; payments are recorded, edited and deleted here.
+import { useCallback, useEffect, useState } from 'react';
+import toast from 'react-hot-toast';
+import { Plus } from 'lucide-react';
+import { getSuppliers } from '../commands/catalogue';
+import { getPurchases } from '../commands/lists';
+import { getAccounts, getCurrencies, type Account, type Currency } from '../commands/money';
+import {
+  createPurchasePayment,
+  deletePurchasePayment,
+  getPurchasePayments,
+  getPurchasePaymentsByPurchase,
+  updatePurchasePayment,
+} from '../commands/purchases';
+import { initPurchasePaymentsTable } from '../commands/tables';
+import type { Party, Purchase, PurchasePayment } from '../commands/types';
+import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
+import Footer from '../shell/components/Footer';
+import PageHeader from '../shell/components/PageHeader';
+import { formatPersianDate } from '../shell/dates';
+import { formatNumber } from '../shell/format';
+import { pageBackground } from '../shell/pages/formParts';
+import { DeleteConfirm, EditDeleteButtons, SearchBox } from '../staff/staffParts';
+import { prepareTable, usePagedQuery } from '../staff/usePagedQuery';
+import PurchasePaymentFormDialog from './PurchasePaymentFormDialog';
+import { paidOf, paymentsOfEach, type PaymentsByPurchase } from './purchaseFigures';
+import {
+  checkPurchasePaymentForm,
+  emptyPurchasePaymentForm,
+  purchaseLabel,
+  purchasePaymentFormOf,
+  purchasePaymentValuesOf,
+  type PurchasePaymentForm,
+} from './purchasePaymentForm';
+
+interface PurchasePaymentPageProps {
+  onBack: () => void;
+}
+
+const ALL = 10000;
+
+export default function PurchasePaymentPage({ onBack }: PurchasePaymentPageProps) {
+  const { query, setSearch, listProps } = usePagedQuery('date');
+  const [payments, setPayments] = useState<PurchasePayment[]>([]);
+  const [total, setTotal] = useState(0);
+  const [purchases, setPurchases] = useState<Purchase[]>([]);
+  const [suppliers, setSuppliers] = useState<Party[]>([]);
+  const [currencies, setCurrencies] = useState<Currency[]>([]);
+  const [accounts, setAccounts] = useState<Account[]>([]);
+  const [paymentsBy, setPaymentsBy] = useState<PaymentsByPurchase>({});
+  const [busy, setBusy] = useState(false);
+  const [formOpen, setFormOpen] = useState(false);
+  const [editing, setEditing] = useState<PurchasePayment | null>(null);
+  const [form, setForm] = useState<PurchasePaymentForm>(() => emptyPurchasePaymentForm());
+  const [deleteId, setDeleteId] = useState<number | null>(null);
+
+  const load = useCallback(async () => {
+    setBusy(true);
+    try {
+      await prepareTable(initPurchasePaymentsTable);
+      const [list, bought, parties, money, held] = await Promise.all([
+        getPurchasePayments(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
+        getPurchases(1, ALL, '', 'date', 'desc'),
+        getSuppliers(1, ALL, '', 'created_at', 'desc'),
+        getCurrencies(),
+        getAccounts(),
+      ]);
+      setPayments(list.items);
+      setTotal(list.total);
+      setPurchases(bought.items);
+      setSuppliers(parties.items);
+      setCurrencies(money);
+      setAccounts(held);
+      setPaymentsBy(await paymentsOfEach(bought.items, getPurchasePaymentsByPurchase));
+    } catch (err) {
+      toast.error('خطا در دریافت لیست پرداختها');
+      console.error('Error loading data:', err);
+    } finally {
+      setBusy(false);
+    }
+  }, [query]);
+
+  useEffect(() => {
+    void load();
+  }, [load]);
+
+  const openForm = (payment: PurchasePayment | null) => {
+    setEditing(payment);
+    setForm(payment ? purchasePaymentFormOf(payment) : emptyPurchasePaymentForm(currencies[0]?.name ?? ''));
+    setFormOpen(true);
+  };
+  const closeForm = () => {
+    setFormOpen(false);
+    setEditing(null);
+    setForm(emptyPurchasePaymentForm());
+  };
+
+  const save = async () => {
+    const problem = checkPurchasePaymentForm(form);
+    if (problem) {
+      toast.error(problem);
+      return;
+    }
+    const v = purchasePaymentValuesOf(form);
+    setBusy(true);
+    try {
+      if (editing) {
+        await updatePurchasePayment(editing.id, v.amount, v.currency, v.rate, v.date, v.notes);
+        toast.success('پرداخت با موفقیت بروزرسانی شد');
+      } else {
+        await createPurchasePayment(v.purchaseId, v.accountId, v.amount, v.currency, v.rate, v.date, v.notes);
+        toast.success('پرداخت با موفقیت ثبت شد');
+      }
+      closeForm();
+      await load();
+    } catch (err) {
+      toast.error(editing ? 'خطا در بروزرسانی پرداخت' : 'خطا در ثبت پرداخت');
+      console.error('Error saving payment:', err);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const confirmDelete = async () => {
+    if (deleteId === null) return;
+    setBusy(true);
+    try {
+      await deletePurchasePayment(deleteId);
+      toast.success('پرداخت با موفقیت حذف شد');
+      setDeleteId(null);
+      await load();
+    } catch (err) {
+      toast.error('خطا در حذف پرداخت');
+      console.error('Error deleting payment:', err);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const figure = (label: string, value: number, colour: string) => (
+    <p className="text-xs text-gray-600 dark:text-gray-300">
+      {label} <span className={`font-bold ${colour}`}>{formatNumber(value)}</span> افغانی
+    </p>
+  );
+
+  const columns: DataTableColumn<PurchasePayment>[] = [
+    {
+      key: 'purchase_id',
+      label: 'خریداری',
+      render: (p) => {
+        const purchase = purchases.find((x) => x.id === p.purchase_id);
+        const paid = paidOf(paymentsBy[p.purchase_id]);
+        const left = purchase ? purchase.total_amount - paid : 0;
+        return (
+          <div className="space-y-0.5">
+            <p className="font-medium">{purchaseLabel(purchases, suppliers, p.purchase_id)}</p>
+            {figure('مبلغ کل:', purchase?.total_amount ?? 0, 'text-purple-600')}
+            {figure('پرداخت شده:', paid, 'text-green-600')}
+            {figure('باقیمانده:', left, left > 0 ? 'text-red-600' : 'text-green-600')}
+          </div>
+        );
+      },
+    },
+    {
+      key: 'amount',
+      label: 'مقدار',
+      sortable: true,
+      render: (p) => (
+        <span className="font-bold text-red-600 dark:text-red-400">
+          {p.amount.toLocaleString()} <span className="text-xs font-normal opacity-70">{p.currency}</span>
+        </span>
+      ),
+    },
+    { key: 'rate', label: 'نرخ', sortable: true, render: (p) => String(p.rate) },
+    { key: 'total', label: 'مجموع', sortable: true, render: (p) => <span className="font-bold">{p.total.toLocaleString()}</span> },
+    { key: 'date', label: 'تاریخ', sortable: true, render: (p) => formatPersianDate(p.date) },
+    { key: 'notes', label: 'یادداشت', render: (p) => p.notes || '-' },
+  ];
+
+  return (
+    <div dir="rtl" className={pageBackground}>
+      <div className="mx-auto w-full max-w-7xl flex-1">
+        <PageHeader
+          title="بیلانس تمویل کننده ها"
+          backLabel="بازگشت به داشبورد"
+          onBack={onBack}
+          actions={[{ label: 'ثبت پرداخت جدید', onClick: () => openForm(null), variant: 'primary', icon: <Plus size={20} /> }]}
+        />
+        <SearchBox value={query.search} placeholder="جستجو بر اساس ارز یا تاریخ..." onChange={setSearch} />
+        <DataTable
+          data={payments}
+          columns={columns}
+          loading={busy}
+          total={total}
+          {...listProps}
+          actions={(p) => <EditDeleteButtons onEdit={() => openForm(p)} onDelete={() => setDeleteId(p.id)} />}
+        />
+      </div>
+      <Footer />
+      {formOpen && (
+        <PurchasePaymentFormDialog
+          editing={editing !== null}
+          form={form}
+          purchases={purchases}
+          suppliers={suppliers}
+          currencies={currencies}
+          accounts={accounts}
+          busy={busy}
+          onForm={setForm}
+          onSave={() => void save()}
+          onClose={closeForm}
+        />
+      )}
+      {deleteId !== null && (
+        <DeleteConfirm message="آیا از حذف این پرداخت اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+      )}
+    </div>
+  );
+}

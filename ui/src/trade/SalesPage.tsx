@@ -1,0 +1,328 @@
+import { useCallback, useEffect, useState } from 'react';
+import toast from 'react-hot-toast';
+import { Edit, Eye, Plus, Tags, Trash2 } from 'lucide-react';
+import { getSales } from '../commands/lists';
+import { getCustomers, getProducts, getServices, getUnits } from '../commands/catalogue';
+import { getAccounts, getCurrencies, type Currency } from '../commands/money';
+import { initSaleDiscountCodesTable, initSalesTable } from '../commands/tables';
+import {
+  deleteSale,
+  getSale,
+  getSaleAdditionalCosts,
+  getSalePayments,
+  type DiscountCode,
+  type Sale,
+  type SalePayment,
+} from '../commands/sales';
+import type { InvoiceData } from '../shell/rootTypes';
+import PageHeader from '../shell/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
+import Footer from '../shell/components/Footer';
+import { pageBackground } from '../shell/pages/formParts';
+import { formatNumber } from '../shell/format';
+import { formatPersianDate } from '../shell/dates';
+import { faDate } from '../shell/pages/faDate';
+import { DeleteConfirm, SearchBox } from '../staff/staffParts';
+import { prepareTable, usePagedQuery } from '../staff/usePagedQuery';
+import SaleFormDialog, { type SaleLists } from './SaleFormDialog';
+import SaleDetailsDialog, { type ShownSale } from './SaleDetailsDialog';
+import DiscountCodeManager, { emptyCodeForm, loadDiscountCodes, type CodeForm } from './DiscountCodeManager';
+import type { EditedSale } from './saleForm';
+
+interface SalesPageProps {
+  onBack: () => void;
+  onOpenInvoice: (data: InvoiceData) => void;
+}
+
+const emptyLists: SaleLists = { customers: [], products: [], services: [], units: [], currencies: [], accounts: [], baseCurrency: null };
+
+async function prepareSaleTables() {
+  await prepareTable(async () => {
+    await initSalesTable();
+    await initSaleDiscountCodesTable();
+  });
+}
+
+/** The sales, a page at a time, with a sale's details and payments, the sale form and the discount codes. */
+export default function SalesPage({ onBack, onOpenInvoice }: SalesPageProps) {
+  const [sales, setSales] = useState<Sale[]>([]);
+  const [total, setTotal] = useState(0);
+  const [busy, setBusy] = useState(false);
+  const [lists, setLists] = useState<SaleLists>(emptyLists);
+  const [form, setForm] = useState<{ editing: EditedSale | null; key: number } | null>(null);
+  const [code, setCode] = useState('');
+  const [shown, setShown] = useState<ShownSale | null>(null);
+  const [payments, setPayments] = useState<SalePayment[]>([]);
+  const [pendingDelete, setPendingDelete] = useState<number | null>(null);
+  const [codesOpen, setCodesOpen] = useState(false);
+  const [codes, setCodes] = useState<DiscountCode[]>([]);
+  const [codeForm, setCodeForm] = useState<CodeForm>(emptyCodeForm);
+  const { query, setSearch, listProps } = usePagedQuery('date');
+
+  const load = useCallback(async () => {
+    setBusy(true);
+    try {
+      await prepareSaleTables();
+      const [page, customers, products, units, currencies, accounts, services] = await Promise.all([
+        getSales(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
+        getCustomers(1, 1000),
+        getProducts(1, 1000),
+        getUnits(),
+        getCurrencies(),
+        getAccounts(),
+        getServices(1, 1000),
+      ]);
+      setSales(page.items as unknown as Sale[]);
+      setTotal(page.total);
+      setLists((old) => ({
+        customers: customers.items,
+        products: products.items,
+        services: services.items,
+        units: units ?? [],
+        currencies: currencies ?? [],
+        accounts: accounts ?? [],
+        baseCurrency: (currencies ?? []).find((c: Currency) => c.base) ?? old.baseCurrency,
+      }));
+    } catch (err) {
+      console.error('Error loading sales:', err);
+      toast.error('خطا در دریافت لیست فروشات');
+    } finally {
+      setBusy(false);
+    }
+  }, [query]);
+
+  useEffect(() => {
+    void load();
+  }, [load]);
+
+  const openNew = useCallback(() => setForm((f) => ({ editing: null, key: (f?.key ?? 0) + 1 })), []);
+  useEffect(() => {
+    window.__openSalesModal = openNew;
+    return () => {
+      delete window.__openSalesModal;
+    };
+  }, [openNew]);
+
+  const openEdit = async (sale: Sale) => {
+    try {
+      const detail = await getSale(sale.id);
+      const costs = await getSaleAdditionalCosts(sale.id);
+      setForm((f) => ({ editing: { detail, costs }, key: (f?.key ?? 0) + 1 }));
+    } catch (err) {
+      console.error('Error loading sale:', err);
+      toast.error('خطا در دریافت جزئیات فروش');
+    }
+  };
+
+  const loadPayments = async (saleId: number) => {
+    try {
+      setPayments(await getSalePayments(saleId));
+    } catch (err) {
+      console.error('Error loading payments:', err);
+      toast.error('خطا در دریافت لیست پرداختها');
+      setPayments([]);
+    }
+  };
+
+  const loadDetail = async (saleId: number): Promise<ShownSale> => {
+    const detail = await getSale(saleId);
+    const additional_costs = await getSaleAdditionalCosts(saleId);
+    return { ...detail, additional_costs };
+  };
+
+  const openDetail = async (sale: Sale) => {
+    let detail: ShownSale;
+    try {
+      detail = await loadDetail(sale.id);
+    } catch (err) {
+      console.error('Error loading sale:', err);
+      toast.error('خطا در دریافت جزئیات فروش');
+      return;
+    }
+    await loadPayments(sale.id);
+    setShown(detail);
+  };
+
+  const refreshDetail = async () => {
+    if (!shown) return;
+    const id = shown.sale.id;
+    await loadPayments(id);
+    await load();
+    try {
+      setShown(await loadDetail(id));
+    } catch (err) {
+      console.error('Error loading sale:', err);
+    }
+  };
+
+  const printInvoice = async () => {
+    if (!shown) return;
+    const paid = await getSalePayments(shown.sale.id).catch((err) => {
+      console.error('Error loading payments:', err);
+      return [] as SalePayment[];
+    });
+    const customer = lists.customers.find((c) => c.id === shown.sale.customer_id);
+    if (!customer) return;
+    const currency = lists.currencies.find((c) => c.id === shown.sale.currency_id);
+    onOpenInvoice({
+      saleData: shown,
+      customer,
+      products: lists.products,
+      units: lists.units,
+      payments: paid,
+      ...(currency ? { currencyName: currency.name } : {}),
+    });
+  };
+
+  const confirmDelete = async () => {
+    if (pendingDelete === null) return;
+    setBusy(true);
+    try {
+      await deleteSale(pendingDelete);
+      toast.success('فروش با موفقیت حذف شد');
+      setPendingDelete(null);
+      await load();
+    } catch (err) {
+      console.error('Error deleting sale:', err);
+      toast.error('خطا در حذف فروش');
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const openCodes = async () => {
+    const list = await loadDiscountCodes();
+    if (!list) return;
+    setCodes(list);
+    setCodeForm(emptyCodeForm());
+    setCodesOpen(true);
+  };
+
+  const customerName = (id: number) => lists.customers.find((c) => c.id === id)?.full_name ?? `ID: ${id}`;
+  const currencyName = (sale: Sale) => lists.currencies.find((c) => c.id === sale.currency_id)?.name ?? '';
+
+  const columns: DataTableColumn<Sale>[] = [
+    { key: 'id', label: 'شماره', render: (s) => <span className="font-mono">#{s.id}</span> },
+    {
+      key: 'customer_id',
+      label: 'مشتری',
+      render: (s) => {
+        const name = customerName(s.customer_id);
+        return (
+          <span className="flex items-center gap-2">
+            <span className="flex h-8 w-8 items-center justify-center rounded-full bg-gradient-to-br from-purple-500 to-blue-500 text-sm font-bold text-white">{name.charAt(0)}</span>
+            {name}
+          </span>
+        );
+      },
+    },
+    { key: 'date', label: 'تاریخ', sortable: true, render: (s) => formatPersianDate(s.date) },
+    {
+      key: 'total_amount',
+      label: 'مبلغ کل',
+      sortable: true,
+      render: (s) => (
+        <div data-total>
+          <span className="font-bold">
+            {formatNumber(s.total_amount)} {currencyName(s)}
+          </span>
+          {s.base_amount !== s.total_amount && <div className="text-xs text-gray-500">({formatNumber(s.base_amount)} پایه)</div>}
+        </div>
+      ),
+    },
+    {
+      key: 'paid_amount',
+      label: 'پرداخت شده',
+      sortable: true,
+      render: (s) => (
+        <span data-paid>
+          {formatNumber(s.paid_amount)} {currencyName(s)}
+        </span>
+      ),
+    },
+    {
+      key: 'remaining',
+      label: 'باقی مانده',
+      render: (s) => {
+        const left = s.total_amount - s.paid_amount;
+        return (
+          <span data-remaining className={left > 0 ? 'font-bold text-red-600 dark:text-red-400' : 'text-gray-500'}>
+            {formatNumber(left)} افغانی
+          </span>
+        );
+      },
+    },
+    { key: 'created_at', label: 'تاریخ ایجاد', sortable: true, render: (s) => faDate(s.created_at) },
+  ];
+
+  return (
+    <div dir="rtl" className={pageBackground}>
+      <div className="mx-auto w-full max-w-7xl flex-1">
+        <PageHeader
+          title="مدیریت فروشات"
+          backLabel="بازگشت به داشبورد"
+          onBack={onBack}
+          actions={[
+            { label: 'کدهای تخفیف', onClick: () => void openCodes(), variant: 'secondary', icon: <Tags size={20} /> },
+            { label: 'ثبت فروش جدید', onClick: openNew, variant: 'primary', icon: <Plus size={20} /> },
+          ]}
+        />
+        <SearchBox value={query.search} placeholder="جستجو بر اساس تاریخ، مشتری، شماره تماس یا یادداشت..." onChange={setSearch} />
+        <DataTable
+          data={sales}
+          columns={columns}
+          loading={busy}
+          total={total}
+          {...listProps}
+          actions={(s) => (
+            <div className="flex items-center justify-center gap-2">
+              <button type="button" title="مشاهده" onClick={() => void openDetail(s)} className="rounded-lg bg-green-500 p-2 text-white shadow hover:bg-green-600">
+                <Eye size={16} />
+              </button>
+              <button type="button" title="ویرایش" onClick={() => void openEdit(s)} className="rounded-lg bg-blue-500 p-2 text-white shadow hover:bg-blue-600">
+                <Edit size={16} />
+              </button>
+              <button type="button" title="حذف" onClick={() => setPendingDelete(s.id)} className="rounded-lg bg-red-500 p-2 text-white shadow hover:bg-red-600">
+                <Trash2 size={16} />
+              </button>
+            </div>
+          )}
+        />
+      </div>
+      <Footer />
+      {form && (
+        <SaleFormDialog
+          key={form.key}
+          lists={lists}
+          editing={form.editing}
+          code={code}
+          onCodeChange={setCode}
+          onClose={() => setForm(null)}
+          onSaved={() => {
+            setForm(null);
+            void load();
+          }}
+        />
+      )}
+      {shown && (
+        <SaleDetailsDialog
+          shown={shown}
+          payments={payments}
+          lists={lists}
+          busy={busy}
+          setBusy={setBusy}
+          customerName={customerName}
+          onChanged={refreshDetail}
+          onPrint={() => void printInvoice()}
+          onClose={() => setShown(null)}
+        />
+      )}
+      {codesOpen && (
+        <DiscountCodeManager codes={codes} setCodes={setCodes} form={codeForm} setForm={setCodeForm} busy={busy} setBusy={setBusy} onClose={() => setCodesOpen(false)} />
+      )}
+      {pendingDelete !== null && (
+        <DeleteConfirm message="آیا از حذف این فروش اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setPendingDelete(null)} />
+      )}
+    </div>
+  );
+}

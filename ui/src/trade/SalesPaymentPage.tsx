@@ -1,0 +1,252 @@
+import { useCallback, useEffect, useState } from 'react';
+import toast from 'react-hot-toast';
+import { Plus, Trash2 } from 'lucide-react';
+import { dbIsOpen, dbOpen } from '../commands/database';
+import { getSales } from '../commands/lists';
+import { getCustomers } from '../commands/catalogue';
+import { getAccounts, type Account } from '../commands/money';
+import type { Customer } from '../commands/types';
+import { createSalePayment, deleteSalePayment, getSalePayments, type Sale, type SalePayment } from '../commands/sales';
+import PageHeader from '../shell/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
+import DatePicker from '../shell/components/DatePicker';
+import Footer from '../shell/components/Footer';
+import { Field, inputClass } from '../shell/pages/formParts';
+import { formatNumber } from '../shell/format';
+import { formatPersianDate, todayStoredDate } from '../shell/dates';
+import { DeleteConfirm, FormDialog, SearchBox } from '../staff/staffParts';
+import { usePagedQuery } from '../staff/usePagedQuery';
+
+interface PaymentForm {
+  saleId: string;
+  accountId: string;
+  amount: string;
+  date: string;
+}
+
+const emptyForm = (): PaymentForm => ({ saleId: '', accountId: '', amount: '', date: todayStoredDate() });
+const afghani = (value: number) => `${formatNumber(value)} افغانی`;
+
+/** What the loaded payments of a sale add up to, and what is left of its total. */
+export function saleBalance(sale: Sale, payments: SalePayment[] | undefined) {
+  const paid = (payments ?? []).reduce((sum, p) => sum + p.amount, 0);
+  return { paid, remaining: sale.total_amount - paid };
+}
+
+/** Every payment received for sales, beside its sale's total, paid and remaining amounts. */
+export default function SalesPaymentPage({ onBack }: { onBack: () => void }) {
+  const [payments, setPayments] = useState<SalePayment[]>([]);
+  const [sales, setSales] = useState<Sale[]>([]);
+  const [customers, setCustomers] = useState<Customer[]>([]);
+  const [accounts, setAccounts] = useState<Account[]>([]);
+  const [bySale, setBySale] = useState<Record<number, SalePayment[]>>({});
+  const [loading, setLoading] = useState(false);
+  const [formOpen, setFormOpen] = useState(false);
+  const [form, setForm] = useState<PaymentForm>(emptyForm);
+  const [pendingDelete, setPendingDelete] = useState<number | null>(null);
+  const { query, setSearch, listProps } = usePagedQuery('date');
+
+  const load = useCallback(async () => {
+    setLoading(true);
+    try {
+      if (!(await dbIsOpen())) await dbOpen('db');
+      const [saleList, customerList, accountList] = await Promise.all([
+        getSales(1, 10000, query.search, query.sortBy, query.sortOrder),
+        getCustomers(1, 10000),
+        getAccounts(),
+      ]);
+      const loaded = saleList.items as unknown as Sale[];
+      setSales(loaded);
+      setCustomers(customerList.items);
+      setAccounts(accountList);
+      const flat: SalePayment[] = [];
+      const map: Record<number, SalePayment[]> = {};
+      await Promise.all(
+        loaded.map(async (sale) => {
+          const list = await getSalePayments(sale.id).catch(() => [] as SalePayment[]);
+          map[sale.id] = list;
+          flat.push(...list);
+        }),
+      );
+      setBySale(map);
+      setPayments(flat);
+    } catch (err) {
+      toast.error('خطا در دریافت لیست پرداختها');
+      console.error('Error loading data:', err);
+    } finally {
+      setLoading(false);
+    }
+  }, [query.search, query.sortBy, query.sortOrder]);
+
+  useEffect(() => {
+    void load();
+  }, [load]);
+
+  const customerName = (sale: Sale | undefined) => customers.find((c) => c.id === sale?.customer_id)?.full_name ?? 'نامشخص';
+  const saleOf = (id: number) => sales.find((s) => s.id === id);
+
+  const save = async () => {
+    const amount = parseFloat(form.amount);
+    if (!form.saleId) return void toast.error('انتخاب فروش الزامی است');
+    if (!form.amount || !(amount > 0)) return void toast.error('مقدار الزامی است');
+    if (!form.date) return void toast.error('تاریخ الزامی است');
+    const saleId = parseInt(form.saleId, 10);
+    const sale = saleOf(saleId);
+    setLoading(true);
+    try {
+      await createSalePayment(
+        saleId,
+        form.accountId ? parseInt(form.accountId, 10) : null,
+        sale?.currency_id ?? null,
+        sale?.exchange_rate || 1,
+        amount,
+        form.date,
+      );
+      toast.success('پرداخت با موفقیت ثبت شد');
+      setFormOpen(false);
+      setForm(emptyForm());
+      await load();
+    } catch (err) {
+      toast.error('خطا در ثبت پرداخت');
+      console.error('Error saving payment:', err);
+    } finally {
+      setLoading(false);
+    }
+  };
+
+  const confirmDelete = async () => {
+    if (pendingDelete === null) return;
+    setLoading(true);
+    try {
+      await deleteSalePayment(pendingDelete);
+      toast.success('پرداخت با موفقیت حذف شد');
+      setPendingDelete(null);
+      await load();
+    } catch (err) {
+      toast.error('خطا در حذف پرداخت');
+      console.error('Error deleting payment:', err);
+    } finally {
+      setLoading(false);
+    }
+  };
+
+  const columns: DataTableColumn<SalePayment>[] = [
+    {
+      key: 'sale_id',
+      label: 'فروش',
+      render: (p) => {
+        const sale = saleOf(p.sale_id);
+        const { paid, remaining } = sale ? saleBalance(sale, bySale[sale.id]) : { paid: 0, remaining: 0 };
+        return (
+          <div>
+            <div className="font-medium">
+              {`فروش #${p.sale_id} - ${customerName(sale)} - ${sale ? sale.date : 'نامشخص'}`}
+            </div>
+            {sale && (
+              <div className="mt-1 space-y-0.5 text-xs text-gray-600 dark:text-gray-400">
+                <div>مبلغ کل: {afghani(sale.total_amount)}</div>
+                <div>پرداخت شده: {afghani(paid)}</div>
+                <div data-remaining className={remaining > 0 ? 'text-red-600 dark:text-red-400' : 'text-green-600 dark:text-green-400'}>
+                  باقیمانده: {afghani(remaining)}
+                </div>
+              </div>
+            )}
+          </div>
+        );
+      },
+    },
+    { key: 'amount', label: 'مقدار', sortable: true, render: (p) => <span className="font-bold text-green-600 dark:text-green-400">{afghani(p.amount)}</span> },
+    { key: 'date', label: 'تاریخ', sortable: true, render: (p) => formatPersianDate(p.date) },
+  ];
+
+  const shown = payments.slice((query.page - 1) * query.perPage, query.page * query.perPage);
+
+  return (
+    <div dir="rtl" className="flex min-h-screen flex-col bg-gradient-to-br from-purple-50 via-white to-indigo-50 p-6 dark:from-gray-900 dark:via-gray-900 dark:to-indigo-950">
+      <div className="mx-auto w-full max-w-7xl flex-1">
+        <PageHeader
+          title="بیلانس مشتری ها"
+          backLabel="بازگشت به داشبورد"
+          onBack={onBack}
+          actions={[
+            {
+              label: 'ثبت پرداخت جدید',
+              variant: 'primary',
+              icon: <Plus size={20} />,
+              onClick: () => {
+                setForm(emptyForm());
+                setFormOpen(true);
+              },
+            },
+          ]}
+        />
+        <SearchBox value={query.search} placeholder="جستجو بر اساس تاریخ..." onChange={setSearch} />
+        <DataTable
+          data={shown}
+          columns={columns}
+          loading={loading}
+          total={payments.length}
+          {...listProps}
+          actions={(p) => (
+            <button type="button" title="حذف" onClick={() => setPendingDelete(p.id)} className="rounded-lg bg-red-500 p-2 text-white shadow hover:bg-red-600">
+              <Trash2 size={16} />
+            </button>
+          )}
+        />
+      </div>
+      <Footer />
+      {formOpen && (
+        <FormDialog
+          title="ثبت پرداخت جدید"
+          busy={loading}
+          onSubmit={() => void save()}
+          onClose={() => {
+            setFormOpen(false);
+            setForm(emptyForm());
+          }}
+        >
+          <Field label="فروش" required>
+            <select required value={form.saleId} onChange={(e) => setForm({ ...form, saleId: e.target.value })} className={inputClass}>
+              <option value="">فروش را انتخاب کنید</option>
+              {sales.map((s) => (
+                <option key={s.id} value={s.id}>
+                  {`فروش #${s.id} - ${customerName(s)} - ${s.date} - ${s.total_amount.toLocaleString()}`}
+                </option>
+              ))}
+            </select>
+          </Field>
+          <Field label="حساب">
+            <select value={form.accountId} onChange={(e) => setForm({ ...form, accountId: e.target.value })} className={inputClass}>
+              <option value="">انتخاب حساب (اختیاری)</option>
+              {accounts
+                .filter((a) => a.is_active)
+                .map((a) => (
+                  <option key={a.id} value={a.id}>
+                    {a.name}
+                  </option>
+                ))}
+            </select>
+          </Field>
+          <Field label="مقدار" required>
+            <input
+              type="number"
+              step="0.01"
+              dir="ltr"
+              required
+              value={form.amount}
+              placeholder="مقدار را وارد کنید"
+              onChange={(e) => setForm({ ...form, amount: e.target.value })}
+              className={inputClass}
+            />
+          </Field>
+          <Field label="تاریخ" required>
+            <DatePicker value={form.date} onChange={(date) => setForm({ ...form, date })} placeholder="تاریخ را انتخاب کنید" required />
+          </Field>
+        </FormDialog>
+      )}
+      {pendingDelete !== null && (
+        <DeleteConfirm message="آیا از حذف این پرداخت اطمینان دارید؟" busy={loading} onConfirm={() => void confirmDelete()} onClose={() => setPendingDelete(null)} />
+      )}
+    </div>
+  );
+}

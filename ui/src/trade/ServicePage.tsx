@@ -1,0 +1,200 @@
+import { useCallback, useEffect, useState } from 'react';
+import toast from 'react-hot-toast';
+import { Edit, Plus, Trash2 } from 'lucide-react';
+import { createService, deleteService, getService, getServices, updateService } from '../commands/catalogue';
+import { getCurrencies, type Currency } from '../commands/money';
+import { initServicesTable } from '../commands/tables';
+import type { Service } from '../commands/types';
+import PageHeader from '../shell/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
+import { Field, inputClass, pageBackground } from '../shell/pages/formParts';
+import { formatNumber } from '../shell/format';
+import { DeleteConfirm, SearchBox } from '../staff/staffParts';
+import { ensureDatabase, FormModal, initLogged, RowButtons, useListQuery } from './catalogueParts';
+
+interface ServiceForm {
+  name: string;
+  price: string;
+  currency_id: string;
+  description: string;
+}
+
+const emptyForm: ServiceForm = { name: '', price: '', currency_id: '', description: '' };
+
+/** The services: a searchable, sortable, paged table with add, edit and delete. */
+export default function ServicePage({ onBack }: { onBack: () => void }) {
+  const [services, setServices] = useState<Service[]>([]);
+  const [total, setTotal] = useState(0);
+  const [currencies, setCurrencies] = useState<Currency[]>([]);
+  const [loading, setLoading] = useState(false);
+  const [dialogOpen, setDialogOpen] = useState(false);
+  const [editing, setEditing] = useState<Service | null>(null);
+  const [form, setForm] = useState<ServiceForm>(emptyForm);
+  const [deleteId, setDeleteId] = useState<number | null>(null);
+  const { query, setSearch, listProps } = useListQuery('name', 'asc');
+
+  const load = useCallback(async () => {
+    setLoading(true);
+    try {
+      await ensureDatabase();
+      await initLogged(initServicesTable);
+      const [list, currencyList] = await Promise.all([
+        getServices(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
+        getCurrencies(),
+      ]);
+      setServices(list.items);
+      setTotal(list.total);
+      setCurrencies(currencyList);
+    } catch (err) {
+      toast.error('خطا در دریافت لیست خدمات');
+      console.error('Error loading services:', err);
+    } finally {
+      setLoading(false);
+    }
+  }, [query]);
+
+  useEffect(() => {
+    void load();
+  }, [load]);
+
+  const openDialog = async (service: Service | null) => {
+    setEditing(null);
+    setForm(emptyForm);
+    if (service) {
+      try {
+        const found = await getService(service.id);
+        setEditing(found);
+        setForm({
+          name: found.name,
+          price: String(found.price),
+          currency_id: found.currency_id === null ? '' : String(found.currency_id),
+          description: found.description ?? '',
+        });
+      } catch (err) {
+        toast.error('خطا در دریافت جزئیات خدمت');
+        console.error('Error loading service:', err);
+      }
+    }
+    setDialogOpen(true);
+  };
+  const closeDialog = () => {
+    setDialogOpen(false);
+    setEditing(null);
+    setForm(emptyForm);
+  };
+
+  const save = async () => {
+    const name = form.name.trim();
+    if (!name) {
+      toast.error('نام خدمت الزامی است');
+      return;
+    }
+    const price = parseFloat(form.price);
+    if (Number.isNaN(price) || price < 0) {
+      toast.error('قیمت باید بزرگتر از صفر باشد');
+      return;
+    }
+    const currencyId = form.currency_id === '' ? null : Number(form.currency_id);
+    const description = form.description.trim() || null;
+    setLoading(true);
+    try {
+      if (editing) {
+        await updateService(editing.id, name, price, currencyId, description);
+        toast.success('خدمت با موفقیت بروزرسانی شد');
+      } else {
+        await createService(name, price, currencyId, description);
+        toast.success('خدمت با موفقیت اضافه شد');
+      }
+      closeDialog();
+      await load();
+    } catch (err) {
+      toast.error(editing ? 'خطا در بروزرسانی خدمت' : 'خطا در ثبت خدمت');
+      console.error('Error saving service:', err);
+    } finally {
+      setLoading(false);
+    }
+  };
+
+  const confirmDelete = async () => {
+    if (deleteId === null) return;
+    setLoading(true);
+    try {
+      await deleteService(deleteId);
+      toast.success('خدمت با موفقیت حذف شد');
+      setDeleteId(null);
+      await load();
+    } catch (err) {
+      toast.error('خطا در حذف خدمت');
+      console.error('Error deleting service:', err);
+    } finally {
+      setLoading(false);
+    }
+  };
+
+  const currencyName = (id: number | null) => currencies.find((c) => c.id === id)?.name ?? '';
+  const columns: DataTableColumn<Service>[] = [
+    { key: 'id', label: 'شماره', render: (s) => `#${s.id}` },
+    { key: 'name', label: 'نام خدمت', sortable: true, render: (s) => <span className="font-bold">{s.name}</span> },
+    { key: 'price', label: 'قیمت', sortable: true, render: (s) => `${formatNumber(s.price)} ${currencyName(s.currency_id)}` },
+    { key: 'description', label: 'توضیحات', render: (s) => <span className="block max-w-sm truncate">{s.description ?? '—'}</span> },
+  ];
+  const actions = (s: Service) => (
+    <RowButtons
+      buttons={[
+        { title: 'ویرایش', icon: <Edit size={16} />, colour: 'bg-blue-500 hover:bg-blue-600', onClick: () => void openDialog(s) },
+        { title: 'حذف', icon: <Trash2 size={16} />, colour: 'bg-red-500 hover:bg-red-600', onClick: () => setDeleteId(s.id) },
+      ]}
+    />
+  );
+
+  return (
+    <div dir="rtl" className={pageBackground}>
+      <div className="mx-auto w-full max-w-7xl flex-1">
+        <PageHeader
+          title="تعریف خدمات"
+          backLabel="بازگشت به داشبورد"
+          onBack={onBack}
+          actions={[{ label: 'افزودن خدمت', onClick: () => void openDialog(null), variant: 'primary', icon: <Plus size={20} /> }]}
+        />
+        <SearchBox value={query.search} placeholder="جستجو بر اساس نام یا توضیحات..." onChange={setSearch} />
+        <DataTable data={services} loading={loading} total={total} {...listProps} columns={columns} actions={actions} />
+      </div>
+      {dialogOpen && (
+        <FormModal title={editing ? 'ویرایش' : 'افزودن خدمت'} busy={loading} lockWhileBusy={false} onSubmit={() => void save()} onClose={closeDialog}>
+          <Field label="نام خدمت" required>
+            <input required value={form.name} placeholder="نام خدمت" className={inputClass} onChange={(e) => setForm((f) => ({ ...f, name: e.target.value }))} />
+          </Field>
+          <Field label="قیمت" required>
+            <input
+              required
+              type="number"
+              step="0.01"
+              min={0}
+              dir="ltr"
+              value={form.price}
+              placeholder="۰"
+              className={inputClass}
+              onChange={(e) => setForm((f) => ({ ...f, price: e.target.value }))}
+            />
+          </Field>
+          <Field label="ارز">
+            <select value={form.currency_id} className={inputClass} onChange={(e) => setForm((f) => ({ ...f, currency_id: e.target.value }))}>
+              <option value="">انتخاب ارز (اختیاری)</option>
+              {currencies.map((c) => (
+                <option key={c.id} value={c.id}>
+                  {c.name}
+                </option>
+              ))}
+            </select>
+          </Field>
+          <Field label="توضیحات">
+            <textarea rows={3} value={form.description} placeholder="توضیحات (اختیاری)" className={inputClass} onChange={(e) => setForm((f) => ({ ...f, description: e.target.value }))} />
+          </Field>
+        </FormModal>
+      )}
+      {deleteId !== null && (
+        <DeleteConfirm message="آیا از حذف این خدمت اطمینان دارید؟" busy={loading} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+      )}
+    </div>
+  );
+}
