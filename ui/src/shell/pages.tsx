@@ -9,6 +9,7 @@ import EmployeePage from '../staff/EmployeePage';
 import SalaryPage from '../staff/SalaryPage';
 import DeductionPage from '../staff/DeductionPage';
 import ReportPage from '../accounts/reports/ReportPage';
+import AccountPage from '../accounts/AccountPage';
 import ExpensePage from '../accounts/ExpensePage';
 import CurrencyPage from '../accounts/CurrencyPage';
 import SaleInvoice, { type SaleInvoiceProps } from '../assistant/invoice/SaleInvoice';
@@ -39,6 +40,7 @@ const screens: Partial<Record<PageId, Screen>> = {
   report: (ctx) => <ReportPage onBack={ctx.goBack} />,
   expense: (ctx) => <ExpensePage onBack={ctx.goBack} />,
   currency: (ctx) => <CurrencyPage onBack={ctx.goBack} />,
+  account: (ctx) => <AccountPage onBack={ctx.goBack} />,
   invoice: (ctx) => (
     <SaleInvoice
       {...(ctx.invoiceData as unknown as Omit<SaleInvoiceProps, 'companySettings' | 'onClose'>)}

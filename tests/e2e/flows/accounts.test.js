@@ -1,0 +1,293 @@
+// The accounts page with its journal and chart-of-accounts screens: accounts, a deposit that
+// moves each side once, withdrawals refused and in full, manual journal entries (unbalanced,
+// edited, copied), and the category tree with its refusals.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { By, Key } from 'selenium-webdriver';
+import { openDashboardCard, openSignedIn } from '../lib/flows.js';
+import { pdfText } from '../lib/saved.js';
+import { xpathLiteral } from '../lib/window.js';
+
+const t = {
+  company: 'تنظیمات شرکت',
+  link: 'مدیریت حسابها',
+  newAccount: 'ثبت حساب جدید',
+  accountName: 'نام حساب را وارد کنید',
+  amount: 'مقدار را وارد کنید',
+  save: 'ذخیره',
+  cancel: 'لغو',
+  journal: 'دفتر روزنامه',
+  coa: 'مدیریت دستهبندی حسابها (COA)',
+  back: 'بازگشت به داشبورد',
+  newEntry: 'ایجاد سند جدید',
+  addLine: 'افزودن خط',
+  newCategory: 'افزودن دسته جدید',
+};
+
+const owner = { username: 'bookkeeper', email: 'books@example.com', password: 'books-pass-1' };
+
+describe('accounts, journal and chart of accounts', () => {
+  let group;
+  let app;
+
+  const literal = xpathLiteral;
+  const within = async (scope, css) => scope.findElement(By.css(css));
+  // Chooses `option` in the select whose first entry is `first`, inside `scope` (the page by default).
+  const choose = async (first, option, scope = null) => {
+    const path = `.//select[option[normalize-space(.)=${literal(first)}]]`;
+    const select = scope ? await scope.findElement(By.xpath(path)) : await app.visible(By.xpath(path.slice(1)), `choice "${first}"`);
+    await app.scrollTo(select);
+    await (await select.findElement(By.xpath(`./option[normalize-space(.)=${literal(option)}]`))).click();
+    await app.until(async () => (await (await select.findElement(By.xpath('./option[1]'))).isSelected()) === false, `"${option}" chosen`);
+  };
+  const saved = async (toast) => {
+    await app.press(t.save);
+    await app.toast(toast);
+    await app.toastsGone();
+  };
+  // The submit button of the open dialog ("واریز" and "برداشت" also name the cards' buttons behind it).
+  const submit = async (label) => {
+    const button = await app.visible(By.xpath(`//form//button[@type="submit" and normalize-space(.)=${literal(label)}]`), `the dialog's "${label}"`);
+    await button.click();
+  };
+  const refused = async (label, toast) => {
+    await submit(label);
+    await app.toast(toast);
+    await app.toastsGone();
+  };
+  const confirmDelete = async (question) => {
+    await app.text(question);
+    await (
+      await app.visible(
+        By.xpath(`//*[text()[contains(., ${literal(question)})]]/ancestor::div[.//button][1]//button[normalize-space(.)="حذف"]`),
+        'confirm delete button',
+      )
+    ).click();
+  };
+  const account = (name) => app.visible(By.css(`[data-account=${JSON.stringify(name)}]`), `account card ${name}`);
+  const accountButton = async (name, label) =>
+    (await account(name)).findElement(By.xpath(`.//button[normalize-space(.)=${literal(label)} or @title=${literal(label)}]`));
+  const balanceOf = async (name) => (await (await account(name)).findElement(By.css('[data-balance-of]'))).getText();
+  // The per-currency rows of the history panel, currency to shown figure.
+  const currencyRows = () =>
+    app.run(`return Object.fromEntries([...document.querySelectorAll('[data-balance]')].map((row) =>
+      [row.dataset.balance, row.lastElementChild.textContent.trim()]))`);
+  const transactionTotals = () =>
+    app.run(`return [...document.querySelectorAll('[data-transaction]')].map((row) =>
+      row.querySelector('[dir="ltr"]').textContent.trim())`);
+
+  const createAccount = async (name, { type, currency } = {}) => {
+    await app.press(t.newAccount);
+    await app.type(t.accountName, name);
+    if (currency) await choose('انتخاب ارز (اختیاری)', currency);
+    if (type) await choose('انتخاب نوع (اختیاری)', type);
+    await saved('حساب با موفقیت ثبت شد');
+    await account(name);
+  };
+  const moneyMove = async (name, label, amount) => {
+    await (await accountButton(name, label)).click();
+    await app.text(`${label} - ${name}`);
+    if (amount !== undefined) await app.type(t.amount, String(amount));
+  };
+
+  before(async () => {
+    ({ group, app } = await openSignedIn('accounts', owner));
+  });
+  after(async () => {
+    await group?.close();
+  });
+
+  test('accounts, a deposit, withdrawals, edit and delete', async () => {
+    await openDashboardCard(app, t.company);
+    await app.press(t.link);
+    await app.text('هیچ حسابی ثبت نشده است');
+
+    await app.press(t.newAccount);
+    await app.type(t.accountName, '   ');
+    await refused(t.save, 'نام حساب الزامی است');
+    await app.press(t.cancel);
+
+    await createAccount('Cash', { type: 'دارایی', currency: 'افغانی' });
+    await createAccount('A', { currency: 'افغانی' });
+    assert.match(await (await account('Cash')).getText(), /نوع: Asset/);
+
+    await moneyMove('A', 'واریز', 100);
+    // A deposit cannot take the whole balance: the full box is for withdrawals.
+    assert.equal((await app.driver.findElements(By.xpath('//label[normalize-space(.)="برداشت/واریز کامل"]'))).length, 0);
+    const total = await app.visible(By.css('input[readonly]'), 'the total');
+    await app.until(async () => (await total.getAttribute('value')) === '100.00', 'the total 100.00');
+    await app.screenshot('deposit-form', total, { top: false });
+    await submit('واریز');
+    await app.toast('واریز با موفقیت انجام شد');
+    await app.toastsGone();
+    await app.text('یک حساب را انتخاب کنید');
+    await app.until(async () => (await balanceOf('A')) === '100', 'A holding 100');
+
+    await (await account('A')).click();
+    await app.text('تاریخچه تراکنشها - A');
+    await app.until(async () => JSON.stringify(await currencyRows()) === JSON.stringify({ افغانی: '100' }), 'A\'s row of 100, moved once');
+    assert.deepEqual(await transactionTotals(), ['+100']);
+    await app.screenshot('accounts', await app.footer());
+    // The counter account gave the money.
+    await (await account('Cash')).click();
+    await app.until(async () => JSON.stringify(await currencyRows()) === JSON.stringify({ افغانی: '-100' }), 'Cash\'s row of -100');
+    const colour = await app.run(`return document.querySelector('[data-balance] span:last-child').className`);
+    assert.match(colour, /text-red-600/, 'a negative balance is red');
+
+    await moneyMove('A', 'برداشت', 500);
+    await refused('برداشت', 'موجودی کافی نیست');
+    await app.press(t.cancel);
+
+    await moneyMove('A', 'برداشت');
+    await (await app.visible(By.xpath('//label[normalize-space(.)="برداشت/واریز کامل"]/input'), 'the full box')).click();
+    assert.equal(await (await app.field(t.amount)).isEnabled(), false);
+    await app.until(async () => (await (await app.visible(By.css('input[readonly]'), 'the total')).getAttribute('value')) === 'محاسبه میشود', 'the total left to the server');
+    await submit('برداشت');
+    await app.toast('برداشت با موفقیت انجام شد');
+    await app.toastsGone();
+    await app.until(async () => (await balanceOf('A')) === '0', 'A emptied');
+
+    await (await accountButton('A', 'ویرایش')).click();
+    await app.text('ویرایش');
+    assert.equal(await (await app.field(t.accountName)).getAttribute('value'), 'A');
+    await app.type(t.accountName, 'Account A');
+    await saved('حساب با موفقیت بروزرسانی شد');
+    await account('Account A');
+
+    // Its journal lines keep it.
+    await (await accountButton('Account A', 'حذف')).click();
+    await confirmDelete('آیا از حذف این حساب اطمینان دارید؟');
+    await app.toast('خطا در حذف حساب');
+    await app.toastsGone();
+    await app.press(t.cancel);
+    await createAccount('Temp');
+    await (await accountButton('Temp', 'حذف')).click();
+    await confirmDelete('آیا از حذف این حساب اطمینان دارید؟');
+    await app.toast('حساب با موفقیت حذف شد');
+    await app.gone(By.css('[data-account="Temp"]'), 'the deleted account');
+    await app.toastsGone();
+  });
+
+  const card = (number) => app.visible(By.css(`[data-entry="${number}"]`), `entry ${number}`);
+  const cardButton = async (number, label) => (await card(number)).findElement(By.xpath(`.//button[normalize-space(.)=${literal(label)}]`));
+  const line = (n) => app.visible(By.css(`[data-line="${n}"]`), `line ${n}`);
+  const amountField = async (n, side) => within(await line(n), `input[name="${side}-${n}"]`);
+  const setAmount = async (n, side, value) => {
+    const field = await amountField(n, side);
+    await app.fill(field, value);
+    await field.sendKeys(Key.TAB);
+  };
+  const mark = async (number) => (await (await card(number)).findElement(By.css('[data-balanced]'))).getAttribute('title');
+  const shownEntries = () => app.run(`return [...document.querySelectorAll('[data-entry]')].map((c) => c.dataset.entry)`);
+
+  test('journal entries: listed, refused, unbalanced, viewed, edited and copied', async () => {
+    await app.press(t.journal);
+    // The deposit posted one entry; the full withdrawal had no expense account to post against.
+    await card('J000001');
+    assert.equal(await app.run(`return document.querySelector('[data-stat="کل اسناد"]').textContent`), '1');
+
+    await app.press(t.newEntry);
+    await app.press(t.addLine);
+    await choose('انتخاب حساب', 'Cash', await line(1));
+    await setAmount(1, 'debit', '50');
+    await setAmount(1, 'credit', '50');
+    await refused(t.save, 'خط 1: نمیتواند هم بدهکار و هم بستانکار باشد');
+    // A second point is not taken; emptying the field is 0.
+    const credit = await amountField(1, 'credit');
+    await app.fill(credit, '');
+    await credit.sendKeys('1.2.3', Key.TAB);
+    assert.equal(await credit.getAttribute('value'), '1.23');
+    await app.fill(credit, '');
+    await credit.sendKeys(Key.TAB);
+    await app.press(t.addLine);
+    await choose('انتخاب حساب', 'Account A', await line(2));
+    await setAmount(2, 'credit', '40');
+    await app.until(async () => (await (await app.visible(By.css('[data-summary]'), 'summary')).getAttribute('data-summary')) === 'unbalanced', 'the red summary');
+    await app.screenshot('journal-form', await line(2), { top: false });
+    await saved('سند با موفقیت ایجاد شد');
+    await app.until(async () => (await mark('J000002')) === 'نامتعادل', 'the entry marked unbalanced');
+
+    await (await cardButton('J000002', 'مشاهده')).click();
+    const view = await app.visible(By.xpath('//table[.//th[normalize-space(.)="مبلغ پایه"]]'), 'the entry view');
+    assert.match(await view.getText(), /Cash[\s\S]*50[\s\S]*Account A[\s\S]*40/);
+    await app.screenshot('journal-view', view, { top: false });
+    const pdf = await group.printDuring(() => app.press('چاپ'));
+    assert.match(pdfText(pdf), /J000002/);
+
+    await (await view.findElement(By.xpath('ancestor::div[.//button][1]//button[normalize-space(.)="ویرایش"]'))).click();
+    await app.text('ویرایش سند J000002');
+    assert.equal(await (await app.field('شرح سند')).isEnabled(), false);
+    await setAmount(2, 'credit', '50');
+    await saved('سند با موفقیت بهروزرسانی شد');
+    await app.until(async () => (await mark('J000002')) === 'متعادل', 'the edited entry balanced');
+
+    await (await cardButton('J000002', 'کپی')).click();
+    await app.toast('سند با موفقیت کپی شد');
+    await app.toastsGone();
+    await saved('سند با موفقیت ایجاد شد');
+    await card('J000003');
+    await app.screenshot('journal-cards', await app.footer());
+
+    await app.press('فیلتر');
+    await choose('همه', 'دستی');
+    await app.until(async () => JSON.stringify(await shownEntries()) === '["J000003","J000002"]', 'only the manual entries');
+    await app.type('جستجو...', 'j000003');
+    await app.until(async () => JSON.stringify(await shownEntries()) === '["J000003"]', 'the entry searched for');
+    await app.press('جدولی');
+    await app.visible(By.xpath('//tr[td[normalize-space(.)="J000003"]]'), 'the table row');
+    await app.screenshot('journal-table', await app.footer());
+    await app.press('کارتی');
+    await card('J000003');
+    await app.press(t.back);
+    await account('Cash');
+  });
+
+  const category = (code) => app.visible(By.css(`[data-category="${code}"]`), `category ${code}`);
+  const categoryButton = async (code, title) => (await category(code)).findElement(By.css(`button[title="${title}"]`));
+  const indent = async (code) => app.run('return arguments[0].style.marginLeft', await category(code));
+  const treeCodes = () => app.run(`return [...document.querySelectorAll('[data-category]')].map((c) => c.dataset.category)`);
+
+  test('chart of accounts: the standard tree, a child, refused moves and deletions, back reloads', async () => {
+    await app.press(t.coa);
+    await category('111');
+    assert.deepEqual([await indent('1'), await indent('11'), await indent('111')], ['0rem', '1.5rem', '3rem']);
+    const standard = await treeCodes();
+    assert.deepEqual(standard.slice(0, 3), ['1', '11', '111']);
+
+    await app.press(t.newCategory);
+    await app.type('نام دسته', 'Petty Cash');
+    await app.type('کد دسته (مثلاً 1000)', '1111');
+    await choose('انتخاب نوع', 'دارایی');
+    await choose('بدون والد (دسته اصلی)', '111 - موجودی نقد');
+    await saved('دسته با موفقیت ایجاد شد');
+    assert.equal(await indent('1111'), '4.5rem');
+    const grown = await treeCodes();
+    assert.equal(grown[grown.indexOf('111') + 1], '1111');
+    await app.screenshot('coa-tree', await app.footer());
+
+    // Under its own grandchild: refused, and the tree stays.
+    await (await categoryButton('11', 'ویرایش')).click();
+    await choose('بدون والد (دسته اصلی)', '1111 - Petty Cash');
+    await app.press(t.save);
+    await app.toast('خطا در بروزرسانی دسته');
+    await app.toastsGone();
+    await app.press(t.cancel);
+    assert.deepEqual(await treeCodes(), grown);
+
+    await (await categoryButton('111', 'حذف')).click();
+    await confirmDelete('آیا از حذف این دسته اطمینان دارید؟');
+    await app.toast('خطا در حذف دسته');
+    await app.toastsGone();
+    await app.press(t.cancel);
+    await category('111');
+
+    await app.press('نمایش لیستی');
+    await app.text('والد: موجودی نقد');
+
+    // Back on the accounts page, its category choice has the new one.
+    await app.press(t.back);
+    await app.press(t.newAccount);
+    await choose('انتخاب دسته (اختیاری)', '1111 - Petty Cash');
+    await app.press(t.cancel);
+  });
+});

@@ -1,0 +1,156 @@
+// The expenses page: expense types, an expense with no account, one paid from an account
+// funded on the accounts page (and one too large for it), an edit at another rate, deletions
+// that give the payment back, and a type in use kept.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { By } from 'selenium-webdriver';
+import { openDashboardCard, openSignedIn } from '../lib/flows.js';
+import { xpathLiteral } from '../lib/window.js';
+
+const t = {
+  card: 'مدیریت مصارف',
+  types: 'مدیریت انواع مصارف',
+  addType: 'افزودن نوع مصارف جدید',
+  typeName: 'نام نوع مصارف را وارد کنید',
+  newExpense: 'ثبت مصارف جدید',
+  amount: 'مقدار را وارد کنید',
+  rate: 'نرخ ارز',
+  save: 'ذخیره',
+  cancel: 'لغو',
+  back: 'بازگشت به داشبورد',
+};
+
+const owner = { username: 'spender', email: 'spender@example.com', password: 'spender-1' };
+
+describe('expenses page', () => {
+  let group;
+  let app;
+
+  const literal = xpathLiteral;
+  const choose = async (first, option) => {
+    const select = await app.visible(By.xpath(`//select[option[normalize-space(.)=${literal(first)}]]`), `choice "${first}"`);
+    await app.scrollTo(select);
+    await (await select.findElement(By.xpath(`./option[normalize-space(.)=${literal(option)}]`))).click();
+    await app.until(async () => (await select.getAttribute('value')) !== '', `"${option}" chosen`);
+  };
+  const saved = async (toast) => {
+    await app.press(t.save);
+    await app.toast(toast);
+    await app.toastsGone();
+  };
+  const confirmDelete = async (question) => {
+    await app.text(question);
+    await (
+      await app.visible(
+        By.xpath(`//*[text()[contains(., ${literal(question)})]]/ancestor::div[.//button][1]//button[normalize-space(.)="حذف"]`),
+        'confirm delete button',
+      )
+    ).click();
+  };
+  const row = (amount) => app.visible(By.xpath(`//tr[td[normalize-space(.)=${literal(amount)}]]`), `row of ${amount}`);
+  const rowButton = async (amount, title) => (await row(amount)).findElement(By.xpath(`.//button[@title=${literal(title)}]`));
+  const typeButton = (name, label) =>
+    app.visible(By.xpath(`//div[span[normalize-space(.)=${literal(name)}]]//button[normalize-space(.)=${literal(label)}]`), `"${label}" of ${name}`);
+  const total = () => app.visible(By.css('input[readonly]'), 'the total');
+
+  const openAccounts = async () => {
+    await app.press(t.back);
+    await openDashboardCard(app, 'تنظیمات شرکت');
+    await app.press('مدیریت حسابها');
+  };
+  const tillBalance = async () => (await app.visible(By.css('[data-balance-of="Till"]'), "Till's balance")).getText();
+  const openExpenses = async () => {
+    await app.press(t.back);
+    await openDashboardCard(app, t.card);
+  };
+  const newExpense = async (amount, account) => {
+    await app.press(t.newExpense);
+    await choose('نوع مصارف را انتخاب کنید', 'Office Rent');
+    if (account) await choose('انتخاب حساب (اختیاری)', account);
+    await app.type(t.amount, String(amount));
+    await choose('انتخاب ارز', 'افغانی');
+  };
+
+  before(async () => {
+    ({ group, app } = await openSignedIn('expenses', owner));
+  });
+  after(async () => {
+    await group?.close();
+  });
+
+  test('expense types: a blank name refused, one created and renamed', async () => {
+    await openDashboardCard(app, t.card);
+    await app.press(t.types);
+    await app.text('هیچ نوع مصارفی ثبت نشده است');
+    await app.press(t.addType);
+    await app.type(t.typeName, '   ');
+    await app.press(t.save);
+    await app.toast('نام نوع مصارف الزامی است');
+    await app.toastsGone();
+    await app.type(t.typeName, 'Rent');
+    await saved('نوع مصارف با موفقیت ثبت شد');
+    await (await typeButton('Rent', 'ویرایش')).click();
+    await app.type(t.typeName, 'Office Rent');
+    await saved('نوع مصارف با موفقیت بروزرسانی شد');
+    await app.screenshot('expense-types', await typeButton('Office Rent', 'ویرایش'), { top: false });
+    await app.press(t.cancel);
+  });
+
+  test('an expense with no account, edited at rate 70', async () => {
+    await newExpense(30);
+    await app.until(async () => (await (await total()).getAttribute('value')) === '30.00', 'the total 30.00');
+    await app.screenshot('expense-form', await total(), { top: false });
+    await saved('مصارف با موفقیت ثبت شد');
+    await row('30 افغانی');
+
+    await (await rowButton('30 افغانی', 'ویرایش')).click();
+    await app.fillNumber(await app.field(t.rate), 70);
+    await app.until(async () => (await (await total()).getAttribute('value')) === '2100.00', 'the total 2100.00');
+    await saved('مصارف با موفقیت بروزرسانی شد');
+    assert.match(await (await row('30 افغانی')).getText(), /2,100/);
+    await app.screenshot('expenses', await app.footer());
+  });
+
+  test('an account pays what it holds: too much refused, the payment given back on delete', async () => {
+    await openAccounts();
+    await app.press('ثبت حساب جدید');
+    await app.type('نام حساب را وارد کنید', 'Till');
+    await choose('انتخاب ارز (اختیاری)', 'افغانی');
+    await saved('حساب با موفقیت ثبت شد');
+    await (await (await app.visible(By.css('[data-account="Till"]'), 'Till')).findElement(By.xpath('.//button[normalize-space(.)="واریز"]'))).click();
+    await app.type(t.amount, '100');
+    await (await app.visible(By.xpath('//form//button[@type="submit"]'), 'the deposit button')).click();
+    await app.toast('واریز با موفقیت انجام شد');
+    await app.toastsGone();
+    await app.until(async () => (await tillBalance()) === '100', 'Till holding 100');
+
+    await openExpenses();
+    await newExpense(150, 'Till');
+    await app.press(t.save);
+    await app.toast('Insufficient balance in account. Available: 100, Required: 150');
+    await app.toastsGone();
+    await app.type(t.amount, '60');
+    await saved('مصارف با موفقیت ثبت شد');
+    await row('60 افغانی');
+    await openAccounts();
+    await app.until(async () => (await tillBalance()) === '40', 'Till paying 60');
+
+    await openExpenses();
+    await (await rowButton('60 افغانی', 'حذف')).click();
+    await confirmDelete('آیا از حذف این مصارف اطمینان دارید؟');
+    await app.toast('مصارف با موفقیت حذف شد');
+    await app.toastsGone();
+    await app.gone(By.xpath('//tr[td[normalize-space(.)="60 افغانی"]]'), 'the deleted expense');
+    await openAccounts();
+    await app.until(async () => (await tillBalance()) === '100', 'Till paid back');
+  });
+
+  test('a type in use is kept', async () => {
+    await openExpenses();
+    await app.press(t.types);
+    await (await typeButton('Office Rent', 'حذف')).click();
+    await confirmDelete('آیا از حذف این نوع مصارف اطمینان دارید؟');
+    await app.toast('خطا در حذف نوع مصارف');
+    await app.toastsGone();
+  });
+});

@@ -1,0 +1,314 @@
+import { useCallback, useEffect, useState } from 'react';
+import toast from 'react-hot-toast';
+import { ArrowDownCircle, ArrowUpCircle, BookOpen, FolderTree, Plus, Wallet } from 'lucide-react';
+import { dbIsOpen, dbOpen } from '../commands/database';
+import { initAccountCurrencyBalancesTable, initAccountsTable, initAccountTransactionsTable, initStandardCoaCategories } from '../commands/tables';
+import {
+  createAccount,
+  deleteAccount,
+  depositAccount,
+  getAccounts,
+  getAccountTransactions,
+  getAllAccountBalances,
+  getCoaCategories,
+  getCurrencies,
+  updateAccount,
+  withdrawAccount,
+  type Account,
+  type AccountCurrencyBalance,
+  type AccountTransaction,
+  type CoaCategory,
+  type Currency,
+} from '../commands/money';
+import PageHeader from '../shell/components/PageHeader';
+import Footer from '../shell/components/Footer';
+import Spinner from '../shell/components/Spinner';
+import { pageBackground } from '../shell/pages/formParts';
+import { DeleteConfirm, EditDeleteButtons } from '../staff/staffParts';
+import AccountHistory, { balanceColour } from './AccountHistory';
+import { AccountFormDialog, MoneyFormDialog } from './AccountDialogs';
+import CoaCategoriesScreen from './CoaCategoriesScreen';
+import JournalScreen from './JournalScreen';
+import {
+  accountCurrencyName,
+  accountFormOf,
+  accountValuesOf,
+  checkMoneyForm,
+  emptyAccountForm,
+  formatMoney,
+  moneyFailure,
+  moneyValuesOf,
+  newMoneyForm,
+  type AccountForm,
+  type MoneyForm,
+  type MoneyMode,
+} from './accountForm';
+
+// The account tables' initialisers, in order; the first failure skips the rest.
+const initialisers = [initAccountsTable, initAccountTransactionsTable, initAccountCurrencyBalancesTable];
+
+async function prepareAccountTables() {
+  try {
+    for (const init of initialisers) await init();
+    // The standard chart is only seeded when it is missing; a failure changes nothing here.
+    await initStandardCoaCategories().catch(() => undefined);
+  } catch (err) {
+    console.error('Table initialization:', err);
+  }
+}
+
+type SubScreen = 'journal' | 'coa' | null;
+
+/** The accounts with their balances, their forms, deposits and withdrawals, and the journal and chart-of-accounts screens. */
+export default function AccountPage({ onBack }: { onBack: () => void }) {
+  const [accounts, setAccounts] = useState<Account[]>([]);
+  const [currencies, setCurrencies] = useState<Currency[]>([]);
+  const [categories, setCategories] = useState<CoaCategory[]>([]);
+  const [selected, setSelected] = useState<Account | null>(null);
+  const [transactions, setTransactions] = useState<AccountTransaction[]>([]);
+  const [balances, setBalances] = useState<AccountCurrencyBalance[]>([]);
+  const [busy, setBusy] = useState(false);
+  const [accountFormOpen, setAccountFormOpen] = useState(false);
+  const [editing, setEditing] = useState<Account | null>(null);
+  const [accountForm, setAccountForm] = useState<AccountForm>(emptyAccountForm);
+  const [moneyMode, setMoneyMode] = useState<MoneyMode | null>(null);
+  const [moneyForm, setMoneyForm] = useState<MoneyForm>(() => newMoneyForm([]));
+  const [deleteId, setDeleteId] = useState<number | null>(null);
+  const [screen, setScreen] = useState<SubScreen>(null);
+
+  const load = useCallback(async () => {
+    setBusy(true);
+    try {
+      if (!(await dbIsOpen())) await dbOpen('db');
+      await prepareAccountTables();
+      const [held, money, chart] = await Promise.all([getAccounts(), getCurrencies(), getCoaCategories().catch(() => [] as CoaCategory[])]);
+      setAccounts(held);
+      setCurrencies(money);
+      setCategories(chart);
+    } catch (err) {
+      toast.error('خطا در دریافت لیست حسابها');
+      console.error('Error loading accounts:', err);
+    } finally {
+      setBusy(false);
+    }
+  }, []);
+
+  useEffect(() => {
+    void load();
+  }, [load]);
+
+  const choose = async (account: Account) => {
+    setSelected(account);
+    const [txs, held] = await Promise.allSettled([getAccountTransactions(account.id), getAllAccountBalances(account.id)]);
+    if (txs.status === 'fulfilled') setTransactions(txs.value);
+    else console.error('Error loading transactions:', txs.reason);
+    setBalances(held.status === 'fulfilled' ? held.value : []);
+  };
+
+  const openAccountForm = (account: Account | null) => {
+    setEditing(account);
+    setAccountForm(account ? accountFormOf(account) : emptyAccountForm());
+    setAccountFormOpen(true);
+  };
+  const closeAccountForm = () => {
+    setAccountFormOpen(false);
+    setEditing(null);
+    setAccountForm(emptyAccountForm());
+  };
+
+  const saveAccount = async () => {
+    if (accountForm.name.trim() === '') {
+      toast.error('نام حساب الزامی است');
+      return;
+    }
+    const [name, currencyId, categoryId, code, type, initial, notes] = accountValuesOf(accountForm);
+    setBusy(true);
+    try {
+      if (editing) {
+        await updateAccount(editing.id, name, currencyId, categoryId, code, type, initial, accountForm.is_active, notes);
+        toast.success('حساب با موفقیت بروزرسانی شد');
+      } else {
+        await createAccount(name, currencyId, categoryId, code, type, initial, notes);
+        toast.success('حساب با موفقیت ثبت شد');
+      }
+      closeAccountForm();
+      await load();
+    } catch (err) {
+      toast.error(editing ? 'خطا در بروزرسانی حساب' : 'خطا در ثبت حساب');
+      console.error('Error saving account:', err);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const openMoneyForm = (account: Account, mode: MoneyMode) => {
+    void choose(account);
+    setMoneyMode(mode);
+    setMoneyForm(newMoneyForm(currencies));
+  };
+  // Closing the money form also lets go of the chosen account.
+  const closeMoneyForm = () => {
+    setMoneyMode(null);
+    setSelected(null);
+  };
+
+  const saveMoney = async () => {
+    if (!selected || !moneyMode) return;
+    const problem = checkMoneyForm(moneyForm);
+    if (problem) {
+      toast.error(problem);
+      return;
+    }
+    const move = moneyMode === 'deposit' ? depositAccount : withdrawAccount;
+    setBusy(true);
+    try {
+      await move(selected.id, ...moneyValuesOf(moneyForm, moneyMode));
+      toast.success(moneyMode === 'deposit' ? 'واریز با موفقیت انجام شد' : 'برداشت با موفقیت انجام شد');
+      closeMoneyForm();
+      await load();
+    } catch (err) {
+      toast.error(moneyFailure(err, moneyMode));
+      console.error('Error moving money:', err);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const confirmDelete = async () => {
+    if (deleteId === null) return;
+    setBusy(true);
+    try {
+      await deleteAccount(deleteId);
+      toast.success('حساب با موفقیت حذف شد');
+      setDeleteId(null);
+      await load();
+    } catch (err) {
+      toast.error('خطا در حذف حساب');
+      console.error('Error deleting account:', err);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  if (screen === 'journal') return <JournalScreen onBack={() => setScreen(null)} />;
+  if (screen === 'coa')
+    return (
+      <CoaCategoriesScreen
+        onBack={() => {
+          setScreen(null);
+          void load();
+        }}
+      />
+    );
+
+  return (
+    <div dir="rtl" className={pageBackground}>
+      <div className="mx-auto w-full max-w-7xl flex-1">
+        <PageHeader
+          title="مدیریت حسابها"
+          backLabel="بازگشت به داشبورد"
+          onBack={onBack}
+          actions={[
+            { label: 'دفتر روزنامه', onClick: () => setScreen('journal'), variant: 'secondary', icon: <BookOpen size={20} /> },
+            { label: 'مدیریت دستهبندی حسابها (COA)', onClick: () => setScreen('coa'), variant: 'secondary', icon: <FolderTree size={20} /> },
+            { label: 'ثبت حساب جدید', onClick: () => openAccountForm(null), variant: 'primary', icon: <Plus size={20} /> },
+          ]}
+        />
+        <div className="grid grid-cols-1 gap-6 lg:grid-cols-2">
+          <section className="rounded-3xl bg-white p-6 shadow-lg dark:bg-gray-800">
+            <h2 className="mb-4 text-xl font-bold text-gray-900 dark:text-white">حسابها</h2>
+            {accounts.length === 0 ? (
+              busy ? (
+                <Spinner className="my-12" />
+              ) : (
+                <p className="py-12 text-center text-gray-500 dark:text-gray-400">هیچ حسابی ثبت نشده است</p>
+              )
+            ) : (
+              <div className="space-y-3">
+                {accounts.map((a) => (
+                  <div
+                    key={a.id}
+                    data-account={a.name}
+                    onClick={() => void choose(a)}
+                    className={`cursor-pointer rounded-2xl border-2 p-4 transition-colors ${
+                      selected?.id === a.id ? 'border-purple-500 bg-purple-50 dark:bg-purple-900/20' : 'border-gray-100 hover:border-purple-200 dark:border-gray-700'
+                    }`}
+                  >
+                    <div className="flex items-start justify-between gap-3">
+                      <div className="flex items-center gap-3">
+                        <span className="flex h-10 w-10 items-center justify-center rounded-xl bg-gradient-to-br from-purple-500 to-blue-500 text-white">
+                          <Wallet size={20} />
+                        </span>
+                        <div>
+                          <h3 className="font-bold text-gray-900 dark:text-white">{a.name}</h3>
+                          <p className="text-xs text-gray-500 dark:text-gray-400">ارز: {accountCurrencyName(currencies, a.currency_id)}</p>
+                          {a.account_code && <p className="text-xs text-gray-500 dark:text-gray-400">کد: {a.account_code}</p>}
+                          {a.account_type && <p className="text-xs text-gray-500 dark:text-gray-400">نوع: {a.account_type}</p>}
+                        </div>
+                      </div>
+                      <div onClick={(e) => e.stopPropagation()}>
+                        <EditDeleteButtons onEdit={() => openAccountForm(a)} onDelete={() => setDeleteId(a.id)} />
+                      </div>
+                    </div>
+                    <div className="mt-3 flex items-center justify-between gap-2">
+                      <p className="text-sm text-gray-600 dark:text-gray-300">
+                        موجودی فعلی: <span dir="ltr" data-balance-of={a.name} className={`font-bold ${balanceColour(a.current_balance)}`}>{formatMoney(a.current_balance)}</span>
+                      </p>
+                      <div className="flex gap-2" onClick={(e) => e.stopPropagation()}>
+                        <button
+                          type="button"
+                          onClick={() => openMoneyForm(a, 'deposit')}
+                          className="flex items-center gap-1 rounded-lg bg-green-500 px-3 py-1.5 text-sm font-semibold text-white hover:bg-green-600"
+                        >
+                          <ArrowDownCircle size={16} />
+                          واریز
+                        </button>
+                        <button
+                          type="button"
+                          onClick={() => openMoneyForm(a, 'withdraw')}
+                          className="flex items-center gap-1 rounded-lg bg-red-500 px-3 py-1.5 text-sm font-semibold text-white hover:bg-red-600"
+                        >
+                          <ArrowUpCircle size={16} />
+                          برداشت
+                        </button>
+                      </div>
+                    </div>
+                  </div>
+                ))}
+              </div>
+            )}
+          </section>
+          <AccountHistory account={selected} transactions={transactions} balances={balances} currencies={currencies} />
+        </div>
+      </div>
+      <Footer />
+      {accountFormOpen && (
+        <AccountFormDialog
+          editing={editing !== null}
+          form={accountForm}
+          currencies={currencies}
+          categories={categories}
+          busy={busy}
+          onChange={setAccountForm}
+          onSubmit={() => void saveAccount()}
+          onClose={closeAccountForm}
+        />
+      )}
+      {moneyMode && selected && (
+        <MoneyFormDialog
+          mode={moneyMode}
+          accountName={selected.name}
+          form={moneyForm}
+          currencies={currencies}
+          busy={busy}
+          onChange={setMoneyForm}
+          onSubmit={() => void saveMoney()}
+          onClose={closeMoneyForm}
+        />
+      )}
+      {deleteId !== null && (
+        <DeleteConfirm message="آیا از حذف این حساب اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,43 @@
+// A form card whose submit button names its action ("واریز", "برداشت"), for the money dialogs.
+import type { FormEvent, ReactNode } from 'react';
+import { motion } from 'framer-motion';
+import { Check } from 'lucide-react';
+import { BusyButton, CancelButton } from '../shell/pages/formParts';
+
+interface ActionDialogProps {
+  title: string;
+  action: string;
+  busy: boolean;
+  wide?: boolean;
+  onSubmit: () => void;
+  onClose: () => void;
+  children: ReactNode;
+}
+
+/** A click beside the card, or "لغو", closes it. */
+export default function ActionDialog({ title, action, busy, wide, onSubmit, onClose, children }: ActionDialogProps) {
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    onSubmit();
+  };
+  return (
+    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50 p-4 backdrop-blur-sm" onClick={onClose}>
+      <motion.div
+        dir="rtl"
+        initial={{ opacity: 0, scale: 0.95 }}
+        animate={{ opacity: 1, scale: 1 }}
+        onClick={(e) => e.stopPropagation()}
+        className={`max-h-[90vh] w-full overflow-y-auto rounded-3xl bg-white p-8 shadow-2xl dark:bg-gray-800 ${wide ? 'max-w-5xl' : 'max-w-xl'}`}
+      >
+        <h2 className="mb-6 text-2xl font-bold text-gray-900 dark:text-white">{title}</h2>
+        <form onSubmit={submit} className="space-y-5">
+          {children}
+          <div className="flex justify-end gap-3 pt-2">
+            <CancelButton label="لغو" onClick={onClose} />
+            <BusyButton busy={busy} label={action} icon={<Check size={18} />} gradient="from-purple-600 to-blue-600" />
+          </div>
+        </form>
+      </motion.div>
+    </div>
+  );
+}
