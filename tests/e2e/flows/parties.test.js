@@ -128,6 +128,8 @@ describe('customers and suppliers', () => {
         await app.toast('پرداخت با موفقیت ثبت شد');
         const expected = (Number(before.replace(/[^\d.-]/g, '')) - paid).toLocaleString('en-US');
         await app.until(async () => (await cardRemaining()) === `${expected} افغانی`, `the remaining ${expected}`);
+        const listPaid = `${(Number(kind.totals[1].replace(/[^\d.-]/g, '')) + paid).toLocaleString('en-US')} افغانی`;
+        await app.until(async () => (await cells(kind.party))[5] === listPaid, `the list's paid total ${listPaid}`);
         await app.screenshot(`${kind.name}-balance`, await card(), { top: false });
         await app.toastsGone();
 
