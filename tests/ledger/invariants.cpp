@@ -58,17 +58,15 @@ Violations currency_balances_match(db::Database& db) {
     expected[{account, currency}] += initial;
   // A sale payment's deposit into the account that its posting debits (the cash account)
   // moves nothing itself: the posting's line moves that balance, once.
-  const std::string_view moved_by_posting =
-      "(t.notes LIKE 'Payment for Sale #%' AND EXISTS (SELECT 1 FROM journal_entries e JOIN journal_entry_lines l "
-      "ON l.journal_entry_id = e.id WHERE e.reference_type = 'sale_payment' AND CONCAT('Payment for Sale #', "
-      "e.reference_id) = t.notes AND e.entry_date = t.transaction_date AND l.account_id = t.account_id AND "
-      "l.debit_amount > 0))";
   for (const auto& [account, currency, move] : rows<std::int64_t, std::int64_t, double>(
            db,
            "SELECT t.account_id, c.id, IF(t.transaction_type = 'deposit', t.amount, -t.amount) "
            "FROM account_transactions t JOIN currencies c ON c.name = t.currency "
-           "WHERE t.transaction_type IN ('deposit', 'withdraw') AND NOT " +
-               std::string(moved_by_posting),
+           "LEFT JOIN (SELECT DISTINCT CONCAT('Payment for Sale #', e.reference_id) AS notes, e.entry_date, "
+           "l.account_id FROM journal_entries e JOIN journal_entry_lines l ON l.journal_entry_id = e.id "
+           "WHERE e.reference_type = 'sale_payment' AND l.debit_amount > 0) posted "
+           "ON posted.notes = t.notes AND posted.entry_date = t.transaction_date AND posted.account_id = t.account_id "
+           "WHERE t.transaction_type IN ('deposit', 'withdraw') AND posted.account_id IS NULL",
            out))
     expected[{account, currency}] += move;
 
