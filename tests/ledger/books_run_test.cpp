@@ -125,6 +125,8 @@ TEST(Books, RandomOperationsWithInjectedFailuresKeepThemConsistent) {
                                         << (answer ? "answer: " + *answer : "refused: " + answer.error()) << "\n"
                                         << where;
     if (::testing::Test::HasFailure()) break;
+    if ((step + 1) % 5000 == 0)
+      std::fprintf(stderr, "ledger run: %llu steps\n", static_cast<unsigned long long>(step + 1));
   }
   tally.print();
 }
