@@ -66,6 +66,9 @@ Result<records::SalePayment> create_sale_payment(db::DbState& state, std::int64_
                                                  std::optional<std::int64_t> currency_id, double exchange_rate,
                                                  double amount, const std::string& date) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<records::SalePayment> {
+    // A negative payment would take money out through a deposit: its posting's lines move
+    // no balance (a negative debit is no debit), while the deposit row moves the stored one.
+    if (amount < 0) return fail("Payment amount must not be negative");
     const double base_amount = amount * exchange_rate;
     KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to insert sale payment: ");
     const std::int64_t currency = currency_id ? *currency_id : payment_currency(db, sale_id);

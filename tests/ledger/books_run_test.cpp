@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -27,6 +28,7 @@ std::uint64_t env_number(const char* name, std::uint64_t fallback) {
 
 struct Tally {
   std::map<std::string, int> answered, refused;
+  std::map<std::string, double> seconds;
   int refusals_injected = 0, refusals_that_fired = 0, kills = 0, kills_that_failed_the_step = 0;
 
   void print() const {
@@ -35,6 +37,7 @@ struct Tally {
     std::printf("\n");
     for (const auto& [command, n] : answered) std::printf("  %-26s %5d answered\n", command.c_str(), n);
     for (const auto& [command, n] : refused) std::printf("  %-26s %5d refused\n", command.c_str(), n);
+    for (const auto& [command, total] : seconds) std::printf("  %-26s %8.3f s in all\n", command.c_str(), total);
     std::printf("  refused writes injected %d (fired %d), connections killed %d (failing the step %d)\n",
                 refusals_injected, refusals_that_fired, kills, kills_that_failed_the_step);
   }
@@ -85,7 +88,9 @@ TEST(Books, RandomOperationsWithInjectedFailuresKeepThemConsistent) {
     }
     const std::string fault = refusal ? refusal->describe() : kill ? kill->describe() : "";
 
+    const auto started = std::chrono::steady_clock::now();
     auto answer = commands::dispatch_command(books.app(), op->command, op->args);
+    tally.seconds[op->command] += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     bool fired = false;
     if (refusal) {
@@ -120,6 +125,8 @@ TEST(Books, RandomOperationsWithInjectedFailuresKeepThemConsistent) {
                                         << (answer ? "answer: " + *answer : "refused: " + answer.error()) << "\n"
                                         << where;
     if (::testing::Test::HasFailure()) break;
+    if ((step + 1) % 5000 == 0)
+      std::fprintf(stderr, "ledger run: %llu steps\n", static_cast<unsigned long long>(step + 1));
   }
   tally.print();
 }

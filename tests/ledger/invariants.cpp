@@ -56,26 +56,27 @@ Violations currency_balances_match(db::Database& db) {
   for (const auto& [account, currency, initial] : rows<std::int64_t, std::int64_t, double>(
            db, "SELECT id, currency_id, initial_balance FROM accounts WHERE currency_id IS NOT NULL", out))
     expected[{account, currency}] += initial;
+  // A sale payment's deposit into the account that its posting debits (the cash account)
+  // moves nothing itself: the posting's line moves that balance, once.
   for (const auto& [account, currency, move] : rows<std::int64_t, std::int64_t, double>(
            db,
            "SELECT t.account_id, c.id, IF(t.transaction_type = 'deposit', t.amount, -t.amount) "
            "FROM account_transactions t JOIN currencies c ON c.name = t.currency "
-           "WHERE t.transaction_type IN ('deposit', 'withdraw')",
+           "LEFT JOIN (SELECT DISTINCT CONCAT('Payment for Sale #', e.reference_id) AS notes, e.entry_date, "
+           "l.account_id FROM journal_entries e JOIN journal_entry_lines l ON l.journal_entry_id = e.id "
+           "WHERE e.reference_type = 'sale_payment' AND l.debit_amount > 0) posted "
+           "ON posted.notes = t.notes AND posted.entry_date = t.transaction_date AND posted.account_id = t.account_id "
+           "WHERE t.transaction_type IN ('deposit', 'withdraw') AND posted.account_id IS NULL",
            out))
     expected[{account, currency}] += move;
 
-  // Lines that their own transaction already moved.
   // Lines that their own transaction already moved: in a deposit's entry the lines on the
-  // account its debit line names, in a withdrawal's the credit line's; in a sale payment's,
-  // the lines on the account that received the payment.
+  // account its debit line names, in a withdrawal's the credit line's.
   const std::string_view moved_by_transaction =
       "(e.reference_type = 'account_deposit' AND l.account_id = (SELECT f.account_id FROM journal_entry_lines f "
       "WHERE f.journal_entry_id = e.id AND f.debit_amount > 0 ORDER BY f.id LIMIT 1)) "
       "OR (e.reference_type = 'account_withdraw' AND l.account_id = (SELECT f.account_id FROM journal_entry_lines f "
-      "WHERE f.journal_entry_id = e.id AND f.debit_amount <= 0 AND f.credit_amount > 0 ORDER BY f.id LIMIT 1)) "
-      "OR (e.reference_type = 'sale_payment' AND EXISTS (SELECT 1 FROM account_transactions t WHERE "
-      "t.account_id = l.account_id AND t.transaction_type = 'deposit' AND t.transaction_date = e.entry_date "
-      "AND t.notes = CONCAT('Payment for Sale #', e.reference_id)))";
+      "WHERE f.journal_entry_id = e.id AND f.debit_amount <= 0 AND f.credit_amount > 0 ORDER BY f.id LIMIT 1))";
   for (const auto& [account, currency, move] : rows<std::int64_t, std::int64_t, double>(
            db,
            "SELECT l.account_id, l.currency_id, IF(l.debit_amount > 0, l.debit_amount, -l.credit_amount) "

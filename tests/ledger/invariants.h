@@ -18,10 +18,10 @@ Violations stored_balances_match(db::Database& db);
 // Every per-currency balance equals its opening amount (the initial balance, in the
 // account's own currency) plus what moved it: its account transactions in that currency
 // (+amount for a deposit, −amount for a withdrawal), and the journal lines on it (+debit,
-// else −credit) except those a transaction already moved: the lines on the depositing or
-// withdrawing account in its own deposit's or withdrawal's entry (whether the command moved
-// it by the line or by the transaction, it moves once), and the lines on a sale payment's
-// receiving account in that payment's entry.
+// else −credit), each movement once: in a deposit's or withdrawal's own entry the lines on
+// the depositing or withdrawing account are its transaction's (whether the command moved
+// the balance by the line or by the transaction), and a sale payment's deposit into the
+// account its posting debits is that line's.
 Violations currency_balances_match(db::Database& db);
 
 // Every journal entry that a command posts (reference types other than "manual" and none)

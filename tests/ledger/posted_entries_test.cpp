@@ -157,5 +157,27 @@ TEST(PostedEntries, AnExpenseDeletedByTwoTillsAtOnceGivesItsAmountBackOnce) {
   EXPECT_EQ(check_books(books.checker()), Violations{});
 }
 
+// A payment of −5 into the cash account stood as a deposit of −5 (the stored balance fell
+// by 5) while its posting's negative debit moved no per-currency balance; it is refused.
+TEST(PostedEntries, ANegativeSalePaymentIsRefused) {
+  auto opened = Books::open();
+  ASSERT_TRUE(opened.has_value()) << opened.error();
+  Books& books = **opened;
+  auto sale = commands::dispatch_command(
+      books.app(), "create_sale",
+      R"({"customerId":1,"date":"2024-05-02","notes":null,"currencyId":1,"exchangeRate":1,"paidAmount":0,)"
+      R"("additionalCosts":[],"items":[[2,1,5,10,2,"retail",null,0]],"serviceItems":[],)"
+      R"("orderDiscountType":null,"orderDiscountValue":0})");
+  ASSERT_TRUE(sale.has_value()) << sale.error();
+  auto before = books.snapshot();
+  auto paid = commands::dispatch_command(
+      books.app(), "create_sale_payment",
+      R"({"saleId":1,"accountId":1,"currencyId":1,"exchangeRate":1,"amount":-5,"date":"2024-05-02"})");
+  ASSERT_FALSE(paid.has_value()) << *paid;
+  EXPECT_EQ(paid.error(), "Payment amount must not be negative");
+  EXPECT_EQ(books.snapshot(), before);
+  EXPECT_EQ(check_books(books.checker()), Violations{});
+}
+
 }  // namespace
 }  // namespace korvel::ledger
