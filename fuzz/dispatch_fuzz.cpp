@@ -52,6 +52,13 @@ Fuzz* g_fuzz = nullptr;
 
 bool left_out(std::string_view name) { return std::ranges::find(kLeftOut, name) != std::end(kLeftOut); }
 
+// A schema change that waits on a metadata lock would wait for the server's default of a
+// year and trip the fuzzer's time limit; a short wait turns it into an error answer.
+void limit_lock_waits() {
+  (void)commands::dispatch_command(g_fuzz->app, "db_execute",
+                                   R"({"sql":"SET SESSION lock_wait_timeout = 5","params":[]})");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -69,6 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::fprintf(stderr, "db_open: %s\n", opened.error().c_str());
     std::abort();
   }
+  limit_lock_waits();
   const auto& table = commands::command_table();
   if (!table) std::abort();
   for (auto name : table->names())
@@ -99,8 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   if (!g_fuzz->app.session.signed_in()) std::abort();
-  // A failed db_open leaves no database; the next input starts with one again.
+  // A failed db_open leaves no database; the next input starts with one again. Any
+  // db_open gives a new connection, which needs the short lock wait again.
   if (commands::dispatch_command(g_fuzz->app, "db_is_open", "{}").value_or("") != "true")
     (void)commands::dispatch_command(g_fuzz->app, "db_open", R"({"dbName":"db"})");
+  if (name == "db_open") limit_lock_waits();
   return 0;
 }
