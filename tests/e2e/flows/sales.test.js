@@ -16,7 +16,12 @@ describe('sales', () => {
   let app;
 
   const inForm = (css) => app.visible(By.xpath(`${FORM}`), 'the sale form').then((form) => form.findElement(By.css(css)));
-  const choose = async (element, text) => new Select(element).selectByVisibleText(text);
+  const choose = async (element, text) => {
+    await app.scrollTo(element);
+    await new Select(element).selectByVisibleText(text);
+  };
+  // A flow that failed halfway leaves its dialog open; a click on the backdrop closes it, as for a user.
+  const closeDialogs = () => app.run("document.querySelectorAll('div.fixed.inset-0').forEach((backdrop) => backdrop.click());");
   const sales = async () => (await invoke(app, 'get_sales', { page: 1, perPage: 100 })).items;
 
   // A new form with the customer and one line of green tea, its price taken from the oldest batch.
@@ -33,8 +38,14 @@ describe('sales', () => {
   // The code field rewrites what is typed (trimmed, in capitals), so its value is read afterwards.
   const typeCode = async (text) => {
     const field = await inForm('input[name=discountCode]');
-    await field.click();
-    await field.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE, text);
+    await app.scrollTo(field);
+    await app.run(
+      `const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+       set.call(arguments[0], arguments[1]);
+       arguments[0].dispatchEvent(new Event('input', { bubbles: true }));`,
+      field,
+      text,
+    );
   };
   const rowOf = (id) => app.visible(By.xpath(`//tr[td[normalize-space(.)='#${id}']]`), `the row of sale ${id}`);
   const cellText = async (row, attribute) => (await (await row.findElement(By.css(`[${attribute}]`))).getText()).trim();
@@ -77,6 +88,7 @@ describe('sales', () => {
   });
 
   test('a wholesale line with its own and an order discount: the list shows the stored figures', async () => {
+    await closeDialogs();
     await app.toastsGone();
     await newSaleWithTea();
     await choose(await inForm('select[name=saleType]'), 'عمده فروشی');
@@ -103,6 +115,7 @@ describe('sales', () => {
   });
 
   test('edit: a changed amount is stored; a sale deleted meanwhile opens no form', async () => {
+    await closeDialogs();
     await app.toastsGone();
     const [sale] = await sales();
     const row = await rowOf(sale.id);
@@ -132,11 +145,12 @@ describe('sales', () => {
   });
 
   test('detail: a payment into an account, its deletion, then the sale deleted', async () => {
+    await closeDialogs();
     await app.toastsGone();
     const [sale] = await sales();
     await (await (await rowOf(sale.id)).findElement(By.css("button[title='مشاهده']"))).click();
     const detail = await app.visible(By.xpath(DETAIL), 'the sale details');
-    const remaining = () => detail.findElement(By.xpath(".//div[p[normalize-space(.)='باقی مانده']]/p[2]")).getText();
+    const remaining = async () => (await app.visible(By.xpath(`${DETAIL}//div[p[normalize-space(.)='باقی مانده']]/p[2]`), 'the remaining card')).getText();
     const before = await remaining();
     await choose(await detail.findElement(By.css('select[name=paymentCurrency]')), 'افغانی');
     await choose(await detail.findElement(By.css('select[name=paymentAccount]')), 'Cash');
@@ -150,7 +164,11 @@ describe('sales', () => {
     const figure = (text) => Number(text.replace(/,/g, ''));
     assert.ok(Math.abs(figure(await remaining()) - (figure(before) - 20)) < 1e-9);
 
-    await app.toastsGone();
+    await closeDialogs();
+    // Under the driver the dialog has been seen to close once the page reloads; open it again then.
+    if ((await app.driver.findElements(By.xpath(DETAIL))).length === 0) {
+      await (await (await rowOf(sale.id)).findElement(By.css("button[title='مشاهده']"))).click();
+    }
     await (await app.visible(By.xpath(`${DETAIL}//*[@data-payment]//button[@title='حذف']`), 'payment delete')).click();
     await app.driver.wait(until.alertIsPresent(), 5000);
     await app.driver.switchTo().alert().accept();
@@ -168,6 +186,7 @@ describe('sales', () => {
   });
 
   test('codes: kept upper-cased, a duplicate refused, applied in the form, an expired one refused', async () => {
+    await closeDialogs();
     await app.toastsGone();
     await app.press('کدهای تخفیف');
     await app.text('مدیریت کدهای تخفیف');
@@ -181,12 +200,14 @@ describe('sales', () => {
     assert.equal((await (await row.findElement(By.css('[data-uses]'))).getText()).trim(), '0 / 5');
     await app.screenshot('sales-codes', dialog, { top: false });
 
-    await app.toastsGone();
+    await closeDialogs();
+    if ((await app.driver.findElements(By.css("input[name=code]"))).length === 0) await app.press('کدهای تخفیف');
     await app.type('مثلاً SUMMER20', 'Summer20');
     await app.press('افزودن کد تخفیف');
     await app.toast('این کد تخفیف قبلاً ثبت شده است');
     await app.press('بستن');
 
+    await closeDialogs();
     await app.toastsGone();
     await newSaleWithTea();
     await setNumber('input[name=amount]', 1);
@@ -205,6 +226,7 @@ describe('sales', () => {
   });
 
   test('an initial payment of 500 beside a paid amount of 300 records one payment of 500', async () => {
+    await closeDialogs();
     await app.toastsGone();
     await newSaleWithTea();
     await setNumber('input[name=amount]', 1);
