@@ -2,6 +2,7 @@
 import { invoke } from './invoke';
 import { pageQuery, type SortOrder } from './args';
 import type { PaginatedResponse, Purchase } from './types';
+import type { Sale } from './sales';
 
 export function pagedList<T>(cmd: string, defaultSortBy: string, defaultSortOrder: SortOrder = 'desc') {
   return (page?: number, perPage?: number, search?: string, sortBy?: string, sortOrder?: string) =>
@@ -11,7 +12,7 @@ export function pagedList<T>(cmd: string, defaultSortBy: string, defaultSortOrde
 export type Row = Record<string, unknown>;
 
 export const getPurchases = pagedList<Purchase>('get_purchases', 'date');
-export const getSales = pagedList<Row>('get_sales', 'date');
+export const getSales = pagedList<Sale>('get_sales', 'date');
 
 // The typed catalogue lists live with the other catalogue wrappers; callers that reach them here keep working.
 export { getProducts, getSuppliers } from './catalogue';

@@ -29,7 +29,7 @@ export function currentMonthRange(now = new Date()): [string, string] {
   return [`${y}-${pad(m)}-01`, `${y}-${pad(m)}-${pad(last)}`];
 }
 
-export function monthlyIncomeOf(sales: Record<string, unknown>[], now = new Date()): number {
+export function monthlyIncomeOf(sales: readonly { date?: unknown; paid_amount?: unknown }[], now = new Date()): number {
   const [first, last] = currentMonthRange(now);
   return sales
     .filter((sale) => typeof sale.date === 'string' && sale.date >= first && sale.date <= last)

@@ -8,7 +8,8 @@ import { Field, inputClass } from '../shell/pages/formParts';
 import { todayStoredDate } from '../shell/dates';
 import { afghani, FormModal } from './catalogueParts';
 import type { Doc, PartyKind } from './partyKinds';
-import { createPurchasePayment, createSalePayment } from './partyDocuments';
+import { createPurchasePayment } from '../commands/purchases';
+import { createSalePayment } from '../commands/sales';
 import { rateToSend, supplierPaymentTotal } from './partyTotals';
 
 interface PaymentFormProps {

@@ -15,17 +15,10 @@ import type { PageId } from '../shell/rootTypes';
 import { formatNumber } from '../shell/format';
 import { formatPersianDate } from '../shell/dates';
 import { initLogged } from './catalogueParts';
+import { getPurchases, getSales } from '../commands/lists';
+import { deletePurchasePayment, getPurchase, getPurchaseAdditionalCosts, getPurchasePaymentsByPurchase } from '../commands/purchases';
+import { deleteSalePayment, getSale, getSaleAdditionalCosts, getSalePayments } from '../commands/sales';
 import {
-  deletePurchasePayment,
-  deleteSalePayment,
-  getPurchase,
-  getPurchaseAdditionalCosts,
-  getPurchaseDocs,
-  getPurchasePaymentsByPurchase,
-  getSale,
-  getSaleAdditionalCosts,
-  getSaleDocs,
-  getSalePayments,
   type AdditionalCost,
   type DocItem,
   type PurchaseDoc,
@@ -161,7 +154,7 @@ export const customerKind: PartyKind = {
   update: updateCustomer,
   remove: deleteCustomer,
   prepare: () => initLogged(initCustomersTable),
-  readDocs: async () => (await getSaleDocs(1, ALL, '', 'date', 'desc')).items.map(saleDoc),
+  readDocs: async () => (await getSales(1, ALL, '', 'date', 'desc')).items.map(saleDoc),
   readPayments: async (id) => (await getSalePayments(id)).map(salePayment),
   deletePayment: deleteSalePayment,
   listPaidFromPayments: false,
@@ -215,7 +208,7 @@ export const supplierKind: PartyKind = {
     await initLogged(initSuppliersTable);
     await initLogged(initPurchasePaymentsTable);
   },
-  readDocs: async () => (await getPurchaseDocs(1, ALL, '', 'date', 'desc')).items.map(purchaseDoc),
+  readDocs: async () => (await getPurchases(1, ALL, '', 'date', 'desc')).items.map(purchaseDoc),
   readPayments: async (id) => (await getPurchasePaymentsByPurchase(id)).map(purchasePayment),
   deletePayment: deletePurchasePayment,
   listPaidFromPayments: true,
