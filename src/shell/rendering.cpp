@@ -69,10 +69,12 @@ RenderingChoice fall_back_to_cpu(const RenderingChoice& choice) {
 
 void apply_rendering(WebKitSettings* settings, const RenderingChoice& choice) {
   const bool gpu = choice.path == RenderingPath::kGpu;
-  // Without compositing the page is painted into shared memory and GTK shows it: no
-  // OpenGL context in either process, and a fraction of the memory.
-  webkit_settings_set_hardware_acceleration_policy(
-      settings, gpu ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // Compositing stays on in both paths. Without it the page would be painted whole into
+  // shared memory and shown by GTK, with less memory, but then a view driven by WebDriver
+  // never answers a screenshot, and every repaint holds up the page's script (and with it
+  // the bridge's replies). The layers stay put while nothing moves, so an idle window
+  // composes nothing either way.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
   webkit_settings_set_enable_2d_canvas_acceleration(settings, gpu);
   // The interface draws no 3D; WebGL would open an OpenGL context of its own.
   webkit_settings_set_enable_webgl(settings, FALSE);

@@ -9,9 +9,9 @@ namespace korvel::shell {
 
 // How the web view draws its pages.
 enum class RenderingPath {
-  // Composited layers painted and put together with OpenGL: cheap on a real GPU.
+  // Layers painted and put together with OpenGL: cheap on a real GPU.
   kGpu,
-  // Painted by the processor into shared memory and shown by GTK, with no OpenGL at all.
+  // Layers painted by the processor; only putting them together uses OpenGL.
   kCpu,
 };
 

@@ -1,11 +1,12 @@
 // What every screen stands on: answers reach the page exactly as the native side wrote
-// them, and the page's downloads and prints land where a test can open them.
+// them, the page's downloads and prints land where a test can open them, a screen left
+// alone draws nothing.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
 import { basename } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { FIRST_START, waitForLogin } from '../lib/flows.js';
+import { FIRST_START, dashboardFigures, logout, register, waitForLogin } from '../lib/flows.js';
 import { openGroup } from '../lib/harness.js';
 import { pdfPages, pdfText, readXlsx } from '../lib/saved.js';
 
@@ -39,6 +40,23 @@ const CALL = `const [cmd, args, done] = arguments;
     const envelope = JSON.parse(text);
     done({ kind: typeof text, text, resolved: JSON.stringify('ok' in envelope ? envelope.ok : envelope.err) });
   }, (error) => done({ kind: 'rejected', text: String(error) }));`;
+
+// What still moves on the screen over a second: running animations (endless ones too) and
+// the frames that scripts asked for.
+const MOTION = `const done = arguments[arguments.length - 1];
+  const ask = window.requestAnimationFrame;
+  let frames = 0;
+  window.requestAnimationFrame = (step) => { frames += 1; return ask.call(window, step); };
+  setTimeout(() => {
+    window.requestAnimationFrame = ask;
+    const running = document.getAnimations().filter((a) => a.playState === 'running');
+    done({ frames, running: running.map((a) => a.animationName ?? a.effect?.target?.className ?? 'animation') });
+  }, 1000);`;
+
+async function assertStill(app, screen) {
+  await app.settled(await app.footer());
+  assert.deepEqual(await app.driver.executeAsyncScript(MOTION), { frames: 0, running: [] }, `${screen} keeps moving`);
+}
 
 describe('platform', () => {
   let group;
@@ -105,5 +123,18 @@ describe('platform', () => {
     assert.match(pdfText(pdf), /Korvel/);
     // The window is still there and answers after printing.
     await waitForLogin(app);
+  });
+
+  test('the login screen and the dashboard come to rest once they have appeared', async () => {
+    await waitForLogin(app);
+    await app.screenshot('login-at-rest', await app.footer());
+    await assertStill(app, 'the login screen');
+    await register(app, { username: 'still', email: 'still@example.com', password: 'still-pass' });
+    await dashboardFigures(app);
+    // A toast leaves on a timer of its own; the screen under it is what must rest.
+    await app.toastsGone();
+    await assertStill(app, 'the dashboard');
+    await app.screenshot('dashboard-at-rest', await app.footer());
+    await logout(app);
   });
 });

@@ -140,3 +140,12 @@ export async function startDisplay(log) {
   });
   return { display, child, stop: () => stopTree(child) };
 }
+
+// The process's command name as the kernel keeps it (cut to 15 characters).
+export function commandName(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+  } catch {
+    return undefined;
+  }
+}
