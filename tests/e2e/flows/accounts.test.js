@@ -3,7 +3,7 @@
 // edited, copied), and the category tree with its refusals.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { By, Key } from 'selenium-webdriver';
+import { By, Key, until } from 'selenium-webdriver';
 import { openDashboardCard, openSignedIn } from '../lib/flows.js';
 import { pdfText } from '../lib/saved.js';
 import { xpathLiteral } from '../lib/window.js';
@@ -285,8 +285,10 @@ describe('accounts, journal and chart of accounts', () => {
     await app.text('والد: موجودی نقد');
 
     // Back on the accounts page, its category choice has the new one.
+    // The page is drawn anew on the way back, so the first press may meet a moving button.
     await app.press(t.back);
-    await app.press(t.newAccount);
+    const categoryChoice = By.xpath("//select[option[normalize-space(.)='انتخاب دسته (اختیاری)']]");
+    await app.pressFor(t.newAccount, until.elementLocated(categoryChoice), 'the account form');
     await choose('انتخاب دسته (اختیاری)', '1111 - Petty Cash');
     await app.press(t.cancel);
   });
