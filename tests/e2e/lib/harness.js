@@ -7,7 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { Builder } from 'selenium-webdriver';
 import { newFileDuring } from './saved.js';
 import { Window } from './window.js';
-import { alive, descendantsOf, freePort, portBindable, startDisplay, startLogged, startTime, stopTree } from './processes.js';
+import { alive, descendantsOf, freePort, portAccepts, portBindable, startDisplay, startLogged, startTime, stopTree } from './processes.js';
 import { waitFor } from './wait.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -97,7 +97,10 @@ export class Group {
   }
 
   // Starts the app; `portFree` false skips the check that nobody holds the app's port.
-  async launch({ env = {}, portFree = true } = {}) {
+  // `attached` starts the app itself, with WebKit's inspector server on a free port, and a
+  // driver that attaches to it instead of spawning it: the driver deletes a session whose
+  // page crashed, and an attached app outlives that, so `reconnect` opens a new session on it.
+  async launch({ env = {}, portFree = true, attached = false } = {}) {
     if (this.app) throw new Error('the app is already running in this group');
     if (portFree) {
       await waitFor(() => portBindable(APP_DB_PORT), {
@@ -106,40 +109,68 @@ export class Group {
       });
     }
     this.starts += 1;
-    const port = await freePort();
     writeFileSync(this.log, `\n==== start ${this.starts}\n`, { flag: 'a' });
-    const driverProcess = startLogged('WebKitWebDriver', [`--port=${port}`], {
+    const spawned = { binary: appPath(), args: ['--automation'] };
+    let appProcess = null;
+    let target = [];
+    if (attached) {
+      const inspector = await freePort();
+      appProcess = startLogged(spawned.binary, spawned.args, {
+        env: this.environment({ ...env, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspector}` }),
+        cwd: this.cwd,
+        log: this.log,
+      });
+      await waitFor(
+        () => {
+          if (appProcess.exitCode !== null) throw new Error(`the app ended (see ${this.log})`);
+          return portAccepts(inspector);
+        },
+        { timeout: 30000, what: "the app's inspector server" },
+      );
+      target = [`--target=127.0.0.1:${inspector}`];
+    }
+    const port = await freePort();
+    const driverProcess = startLogged('WebKitWebDriver', [`--port=${port}`, ...target], {
       env: this.environment(env),
       cwd: this.cwd,
       log: this.log,
     });
     const server = `http://127.0.0.1:${port}`;
-    await waitFor(
-      async () => {
-        if (driverProcess.exitCode !== null) throw new Error(`WebKitWebDriver ended (see ${this.log})`);
-        const answer = await fetch(`${server}/status`);
-        return answer.ok;
-      },
-      { timeout: 15000, what: 'WebKitWebDriver to answer' },
-    );
+    const capabilities = attached
+      ? { browserName: 'korvel' }
+      : { browserName: 'korvel', 'webkitgtk:browserOptions': spawned };
+    const openSession = () => new Builder().usingServer(server).withCapabilities(capabilities).build();
     let driver;
     try {
-      driver = await new Builder()
-        .usingServer(server)
-        .withCapabilities({
-          browserName: 'korvel',
-          'webkitgtk:browserOptions': { binary: appPath(), args: ['--automation'] },
-        })
-        .build();
+      await waitFor(
+        async () => {
+          if (driverProcess.exitCode !== null) throw new Error(`WebKitWebDriver ended (see ${this.log})`);
+          const answer = await fetch(`${server}/status`);
+          return answer.ok;
+        },
+        { timeout: 15000, what: 'WebKitWebDriver to answer' },
+      );
+      driver = await openSession();
     } catch (error) {
       await stopTree(driverProcess);
+      await stopTree(appProcess);
       throw new Error(`no session with the app: ${error.message} (see ${this.log})`);
     }
     const app = new Window(driver, this);
     app.driverProcess = driverProcess;
+    app.appProcess = appProcess;
+    // The driver keeps a crashed session until it is next spoken to, and refuses a second one
+    // till then: the old one is ended first.
+    app.reconnect = async () => {
+      await app.driver.quit().catch(() => {});
+      app.driver = await waitFor(openSession, { timeout: 30000, what: 'a new session with the running app' });
+      return app;
+    };
     app.processes = new Map();
     app.remember = () => {
-      for (const pid of descendantsOf(driverProcess.pid)) app.processes.set(pid, startTime(pid));
+      const root = appProcess ?? driverProcess;
+      for (const pid of [...(appProcess ? [appProcess.pid] : []), ...descendantsOf(root.pid)])
+        app.processes.set(pid, startTime(pid));
     };
     app.remember();
     this.app = app;
@@ -152,13 +183,15 @@ export class Group {
     const app = this.app;
     if (!app) return { clean: true };
     this.app = null;
-    // Only the very processes seen under the driver: an id given since to another is left alone.
+    // Only the very processes seen of the app: an id given since to another is left alone.
     const left = () =>
       [...app.processes].filter(([pid, start]) => alive(pid) && startTime(pid) === start).map(([pid]) => pid);
     let clean = false;
     try {
       app.remember();
       try {
+        // A driver attached to a running app leaves it running on quit; its window is closed.
+        if (app.appProcess) await app.driver.close();
         await app.driver.quit();
       } catch (error) {
         writeFileSync(this.log, `\n(quit failed: ${error.message})\n`, { flag: 'a' });
@@ -175,6 +208,8 @@ export class Group {
         }
       }
       await stopTree(app.driverProcess);
+      // An ended child's id may be another's by now: only a living one is stopped.
+      if (app.appProcess?.exitCode === null && app.appProcess.signalCode === null) await stopTree(app.appProcess);
     }
     return { clean };
   }
