@@ -164,17 +164,15 @@ describe('sales', () => {
     const figure = (text) => Number(text.replace(/,/g, ''));
     assert.ok(Math.abs(figure(await remaining()) - (figure(before) - 20)) < 1e-9);
 
-    await closeDialogs();
-    // Under the driver the dialog has been seen to close once the page reloads; open it again then.
-    if ((await app.driver.findElements(By.xpath(DETAIL))).length === 0) {
-      await (await (await rowOf(sale.id)).findElement(By.css("button[title='مشاهده']"))).click();
-    }
+    // The page reloads under the dialog; the dialog stays, the same one, with the payment listed.
+    assert.ok(await detail.isDisplayed(), 'the details stay open after the payment');
     await (await app.visible(By.xpath(`${DETAIL}//*[@data-payment]//button[@title='حذف']`), 'payment delete')).click();
     await app.driver.wait(until.alertIsPresent(), 5000);
     await app.driver.switchTo().alert().accept();
     await app.toast('پرداخت حذف شد');
     await app.text('هیچ پرداختی ثبت نشده است');
     await app.until(async () => (await remaining()) === before, 'the remaining amount back');
+    assert.ok(await detail.isDisplayed(), 'the details stay open after the deletion');
     await app.press('بستن');
 
     await (await (await rowOf(sale.id)).findElement(By.css("button[title='حذف']"))).click();
@@ -200,8 +198,9 @@ describe('sales', () => {
     assert.equal((await (await row.findElement(By.css('[data-uses]'))).getText()).trim(), '0 / 5');
     await app.screenshot('sales-codes', dialog, { top: false });
 
-    await closeDialogs();
-    if ((await app.driver.findElements(By.css("input[name=code]"))).length === 0) await app.press('کدهای تخفیف');
+    // The dialog stays open with its form emptied for the next code.
+    assert.ok(await dialog.isDisplayed(), 'the codes dialog stays open after the save');
+    assert.equal(await (await dialog.findElement(By.css('input[name=code]'))).getAttribute('value'), '');
     await app.type('مثلاً SUMMER20', 'Summer20');
     await app.press('افزودن کد تخفیف');
     await app.toast('این کد تخفیف قبلاً ثبت شده است');

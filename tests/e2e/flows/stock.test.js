@@ -53,6 +53,13 @@ describe('stock', () => {
     await app.screenshot('stock', await app.text('مجموع سود بالقوه'));
   });
 
+  test('the page-size selector shows the 25 rows the page starts with', async () => {
+    const selector = await app.visible(By.xpath("//select[following-sibling::span[starts-with(normalize-space(.), 'مورد از')]]"), 'the page-size selector');
+    assert.equal(await selector.getAttribute('value'), '25');
+    const sizes = await Promise.all((await selector.findElements(By.css('option'))).map((o) => o.getText()));
+    assert.deepEqual(sizes, ['5', '10', '20', '25', '50']);
+  });
+
   test('the export writes the totals and every batch', async () => {
     const file = await group.downloadDuring(() => app.press('خروجی Excel'));
     await app.toast('خروجی با موفقیت ذخیره شد');

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { nextSortOrder, pageCount, pageNumbers } from './pagination';
+import { nextSortOrder, pageCount, pageNumbers, pageSizeOptions } from './pagination';
 import { filterOptions } from './components/SearchableSelect';
 
 describe('pagination', () => {
@@ -16,6 +16,18 @@ describe('pagination', () => {
   ])('%i records at %i a page, page %i: %i pages', (total, perPage, page, pages, buttons) => {
     expect(pageCount(total, perPage)).toBe(pages);
     expect(pageNumbers(page, pages)).toEqual(buttons);
+  });
+
+  it.each([
+    // the page's size, the sizes the selector offers
+    [10, [5, 10, 20, 50]],
+    [50, [5, 10, 20, 50]],
+    [25, [5, 10, 20, 25, 50]],
+    [100, [5, 10, 20, 50, 100]],
+    [3, [3, 5, 10, 20, 50]],
+    [0, [5, 10, 20, 50]],
+  ])('a page of %i rows: the selector offers %j', (perPage, sizes) => {
+    expect(pageSizeOptions(perPage)).toEqual(sizes);
   });
 });
 

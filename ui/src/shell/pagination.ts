@@ -4,6 +4,14 @@ export function pageCount(total: number, perPage: number): number {
   return perPage > 0 ? Math.ceil(total / perPage) : 0;
 }
 
+const standardPageSizes = [5, 10, 20, 50];
+
+/** The sizes the page-size selector offers; a page that pages by another size finds it among them. */
+export function pageSizeOptions(perPage: number): number[] {
+  if (!(perPage > 0) || standardPageSizes.includes(perPage)) return standardPageSizes;
+  return [...standardPageSizes, perPage].sort((a, b) => a - b);
+}
+
 /** The numbered buttons: at most five, centred on the page where there is room. */
 export function pageNumbers(page: number, pages: number): number[] {
   const count = Math.min(5, pages);

@@ -1,5 +1,5 @@
 import { ChevronLeft, ChevronRight, ChevronsLeft, ChevronsRight } from 'lucide-react';
-import { pageCount, pageNumbers } from '../pagination';
+import { pageCount, pageNumbers, pageSizeOptions } from '../pagination';
 
 export interface PaginationProps {
   total: number;
@@ -8,8 +8,6 @@ export interface PaginationProps {
   onPageChange: (page: number) => void;
   onPerPageChange: (perPage: number) => void;
 }
-
-const pageSizes = [5, 10, 20, 50];
 
 export default function Pagination({ total, page, perPage, onPageChange, onPerPageChange }: PaginationProps) {
   if (total <= 0) return null;
@@ -28,7 +26,7 @@ export default function Pagination({ total, page, perPage, onPageChange, onPerPa
           onChange={(e) => onPerPageChange(Number(e.target.value))}
           className="rounded-lg border border-gray-200 bg-white px-2 py-1 dark:border-gray-600 dark:bg-gray-800"
         >
-          {pageSizes.map((size) => (
+          {pageSizeOptions(perPage).map((size) => (
             <option key={size} value={size}>
               {size}
             </option>
