@@ -3,7 +3,7 @@
 // that give the payment back, and a type in use kept.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { By } from 'selenium-webdriver';
+import { By, until } from 'selenium-webdriver';
 import { openDashboardCard, openSignedIn } from '../lib/flows.js';
 import { xpathLiteral } from '../lib/window.js';
 
@@ -18,6 +18,9 @@ const t = {
   save: 'ذخیره',
   cancel: 'لغو',
   back: 'بازگشت به داشبورد',
+  accounts: 'مدیریت حسابها',
+  newAccount: 'ثبت حساب جدید',
+  accountName: 'نام حساب را وارد کنید',
 };
 
 const owner = { username: 'spender', email: 'spender@example.com', password: 'spender-1' };
@@ -52,11 +55,20 @@ describe('expenses page', () => {
   const typeButton = (name, label) =>
     app.visible(By.xpath(`//div[span[normalize-space(.)=${literal(name)}]]//button[normalize-space(.)=${literal(label)}]`), `"${label}" of ${name}`);
   const total = () => app.visible(By.css('input[readonly]'), 'the total');
+  // What each press that opens a dialog or a page shows at once. These presses come on pages
+  // just drawn, where a press has been seen to be dropped: they are pressed again then.
+  const opened = {
+    types: until.elementLocated(By.xpath(`//h2[normalize-space(.)=${literal(t.types)}]`)),
+    typeForm: until.elementLocated(By.css(`input[placeholder="${t.typeName}"]`)),
+    expenseForm: until.elementLocated(By.xpath("//select[option[normalize-space(.)='نوع مصارف را انتخاب کنید']]")),
+    accounts: until.elementLocated(By.xpath(`//button[normalize-space(.)=${literal(t.newAccount)}]`)),
+    accountForm: until.elementLocated(By.css(`input[placeholder="${t.accountName}"]`)),
+  };
 
   const openAccounts = async () => {
     await app.press(t.back);
     await openDashboardCard(app, 'تنظیمات شرکت');
-    await app.press('مدیریت حسابها');
+    await app.pressFor(t.accounts, opened.accounts, 'the accounts page');
   };
   const tillBalance = async () => (await app.visible(By.css('[data-balance-of="Till"]'), "Till's balance")).getText();
   const openExpenses = async () => {
@@ -64,7 +76,7 @@ describe('expenses page', () => {
     await openDashboardCard(app, t.card);
   };
   const newExpense = async (amount, account) => {
-    await app.press(t.newExpense);
+    await app.pressFor(t.newExpense, opened.expenseForm, 'the expense form');
     await choose('نوع مصارف را انتخاب کنید', 'Office Rent');
     if (account) await choose('انتخاب حساب (اختیاری)', account);
     await app.type(t.amount, String(amount));
@@ -80,9 +92,9 @@ describe('expenses page', () => {
 
   test('expense types: a blank name refused, one created and renamed', async () => {
     await openDashboardCard(app, t.card);
-    await app.press(t.types);
+    await app.pressFor(t.types, opened.types, 'the expense types');
     await app.text('هیچ نوع مصارفی ثبت نشده است');
-    await app.press(t.addType);
+    await app.pressFor(t.addType, opened.typeForm, 'the expense type form');
     await app.type(t.typeName, '   ');
     await app.press(t.save);
     await app.toast('نام نوع مصارف الزامی است');
@@ -113,8 +125,8 @@ describe('expenses page', () => {
 
   test('an account pays what it holds: too much refused, the payment given back on delete', async () => {
     await openAccounts();
-    await app.press('ثبت حساب جدید');
-    await app.type('نام حساب را وارد کنید', 'Till');
+    await app.pressFor(t.newAccount, opened.accountForm, 'the account form');
+    await app.type(t.accountName, 'Till');
     await choose('انتخاب ارز (اختیاری)', 'افغانی');
     await saved('حساب با موفقیت ثبت شد');
     await (await (await app.visible(By.css('[data-account="Till"]'), 'Till')).findElement(By.xpath('.//button[normalize-space(.)="واریز"]'))).click();
@@ -147,7 +159,7 @@ describe('expenses page', () => {
 
   test('a type in use is kept', async () => {
     await openExpenses();
-    await app.press(t.types);
+    await app.pressFor(t.types, opened.types, 'the expense types');
     await (await typeButton('Office Rent', 'حذف')).click();
     await confirmDelete('آیا از حذف این نوع مصارف اطمینان دارید؟');
     await app.toast('خطا در حذف نوع مصارف');

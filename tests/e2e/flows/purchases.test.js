@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { By } from 'selenium-webdriver';
+import { invoke, queryValue, seed } from '../lib/bridge.js';
 import { openDashboardCard, openSignedIn } from '../lib/flows.js';
 import { pdfPages, pdfText } from '../lib/saved.js';
 import { waitFor } from '../lib/wait.js';
@@ -27,21 +28,6 @@ const t = {
 };
 
 const owner = { username: 'buyer', email: 'buyer@example.com', password: 'buyer-pass-1' };
-
-// The bridge, as the page's own wrappers call it: resolves with the answer or throws its text.
-async function invoke(app, cmd, args = {}) {
-  const envelope = await app.driver.executeAsyncScript(
-    `const done = arguments[arguments.length - 1];
-     window.webkit.messageHandlers.invoke.postMessage({ cmd: arguments[0], args: arguments[1] })
-       .then((reply) => done(typeof reply === 'string' ? reply : JSON.stringify(reply)),
-             (err) => done(JSON.stringify({ err: String(err) })));`,
-    cmd,
-    args,
-  );
-  const parsed = JSON.parse(envelope);
-  if ('err' in parsed) throw new Error(`${cmd}: ${parsed.err}`);
-  return parsed.ok;
-}
 
 const today = (app) =>
   app.run(`const d = new Date(); const p = (n) => String(n).padStart(2, '0');
@@ -83,7 +69,7 @@ describe('purchases', () => {
     await app.until(async () => (await element.getText()).replace(/\s+/g, ' ').includes(text), `"${text}" shown`);
     return element;
   };
-  const purchaseCount = async () => (await invoke(app, 'db_query', { sql: 'SELECT COUNT(*) FROM purchases', params: [] })).rows[0][0];
+  const purchaseCount = () => queryValue(app, 'SELECT COUNT(*) FROM purchases');
   const balance = () => invoke(app, 'get_account_balance_by_currency', { accountId, currencyId: 1 });
   const reopen = async () => {
     await app.press(t.back);
@@ -92,12 +78,11 @@ describe('purchases', () => {
 
   before(async () => {
     ({ group, app } = await openSignedIn('purchases', owner));
-    const seed = [
-      "INSERT INTO suppliers (id, full_name, phone, address) VALUES (1, 'Karimi Traders', '0700111222', 'Kabul, Mandawi')",
-      "INSERT INTO products (id, name, bar_code) VALUES (1, 'Green Tea', '590001'), (2, 'Sugar', NULL)",
-      "INSERT INTO customers (id, full_name, phone, address) VALUES (1, 'Walk-in', '0700', 'Kabul')",
-    ];
-    for (const sql of seed) await invoke(app, 'db_execute', { sql, params: [] });
+    await seed(app, [
+      ["INSERT INTO suppliers (id, full_name, phone, address) VALUES (1, 'Karimi Traders', '0700111222', 'Kabul, Mandawi')"],
+      ["INSERT INTO products (id, name, bar_code) VALUES (1, 'Green Tea', '590001'), (2, 'Sugar', NULL)"],
+      ["INSERT INTO customers (id, full_name, phone, address) VALUES (1, 'Walk-in', '0700', 'Kabul')"],
+    ]);
     const account = await invoke(app, 'create_account', {
       name: 'Till',
       currencyId: 1,

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { basename } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { By, Select } from 'selenium-webdriver';
+import { seed } from '../lib/bridge.js';
 import { openDashboardCard, openSignedIn } from '../lib/flows.js';
 import { pdfText, readXlsx } from '../lib/saved.js';
 import { xpathLiteral } from '../lib/window.js';
@@ -27,22 +28,6 @@ const t = {
 };
 
 const owner = { username: 'owner', email: 'owner@example.com', password: 'owner-pass-1' };
-
-// The bridge, as the page's own wrappers call it: resolves with the answer or throws its text.
-async function invoke(app, cmd, args) {
-  const envelope = await app.driver.executeAsyncScript(
-    `const done = arguments[arguments.length - 1];
-     window.webkit.messageHandlers.invoke.postMessage({ cmd: arguments[0], args: arguments[1] })
-       .then((reply) => done(typeof reply === 'string' ? reply : JSON.stringify(reply)),
-             (err) => done(JSON.stringify({ err: String(err) })));`,
-    cmd,
-    args,
-  );
-  const parsed = JSON.parse(envelope);
-  if (!('ok' in parsed) && !('err' in parsed)) throw new Error(`${cmd}: unexpected reply ${envelope}`);
-  if ('err' in parsed) throw new Error(`${cmd}: ${parsed.err}`);
-  return parsed.ok;
-}
 
 // Today in the app's own local calendar, as the page computes it.
 const today = (app) =>
@@ -78,7 +63,7 @@ describe('reports', () => {
     // The sales, purchases and expenses screens come with their own groups; the data is made
     // through the bridge here, as those screens would store it.
     const day = await today(app);
-    const seed = [
+    const statements = [
       ["INSERT INTO customers (id, full_name, phone, address) VALUES (1, 'کریم', '0700', 'کابل'), (2, 'نوید', '0701', 'هرات')", []],
       ["INSERT INTO suppliers (id, full_name, phone, address) VALUES (1, 'تمویل کننده اول', '0702', 'کابل')", []],
       ["INSERT INTO products (id, name) VALUES (1, 'چای سبز')", []],
@@ -94,7 +79,7 @@ describe('reports', () => {
       ["INSERT INTO expense_types (id, name) VALUES (1, 'کرایه'), (2, 'برق')", []],
       ["INSERT INTO expenses (expense_type_id, account_id, amount, currency, rate, total, date) VALUES (1, 1, 300, 'افغانی', 1, 300, ?), (2, 1, 200, 'افغانی', 1, 200, ?)", [day, day]],
     ];
-    for (const [sql, params] of seed) await invoke(app, 'db_execute', { sql, params });
+    await seed(app, statements);
     await openDashboardCard(app, t.card);
     await app.text(t.heading);
   });

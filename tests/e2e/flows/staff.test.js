@@ -1,12 +1,10 @@
 // The staff pages: an employee with a photo, their deductions and a salary that sums them,
 // the view mode kept between visits, and deleting the employee taking their salaries along.
 import assert from 'node:assert/strict';
-import { randomBytes } from 'node:crypto';
-import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { crc32, deflateSync } from 'node:zlib';
 import { By } from 'selenium-webdriver';
+import { noisePng } from '../lib/bridge.js';
 import { openDashboardCard, openSignedIn } from '../lib/flows.js';
 import { xpathLiteral } from '../lib/window.js';
 
@@ -34,32 +32,6 @@ const t = {
 };
 
 const boss = { username: 'hr', email: 'hr@example.com', password: 'hr-pass-1' };
-
-// A PNG of noise, so that it does not compress: about 200 KB, three times what a TEXT column holds.
-function noisePng(path, side = 256) {
-  const chunk = (type, body) => {
-    const head = Buffer.alloc(8);
-    head.writeUInt32BE(body.length, 0);
-    head.write(type, 4, 'latin1');
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
-    return Buffer.concat([head, body, crc]);
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(side, 0);
-  header.writeUInt32BE(side, 4);
-  header.set([8, 2, 0, 0, 0], 8);
-  const rows = [];
-  for (let y = 0; y < side; y += 1) rows.push(Buffer.from([0]), randomBytes(side * 3));
-  const png = Buffer.concat([
-    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-    chunk('IHDR', header),
-    chunk('IDAT', deflateSync(Buffer.concat(rows))),
-    chunk('IEND', Buffer.alloc(0)),
-  ]);
-  writeFileSync(path, png);
-  return png.length;
-}
 
 describe('staff pages', () => {
   let group;
@@ -92,7 +64,8 @@ describe('staff pages', () => {
 
   before(async () => {
     ({ group, app } = await openSignedIn('staff', boss));
-    photoBytes = noisePng(join(group.root, 'photo.png'));
+    // Noise does not compress: about 200 KB, three times what a TEXT column holds.
+    photoBytes = noisePng(join(group.root, 'photo.png'), 256);
   });
   after(async () => {
     await group?.close();

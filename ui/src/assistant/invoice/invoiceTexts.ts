@@ -1,4 +1,5 @@
-// The sale invoice's own texts.
+// The invoices' texts: the sale invoice's own, and those its frame, letterhead, party cards,
+// costs and totals print on the purchase invoice as well.
 export const invoiceTexts = {
   close: 'بستن',
   title: 'فاکتور فروش',
