@@ -235,7 +235,8 @@ describe('purchases', () => {
     await app.screenshot('purchase-invoice', await app.visible(By.css('.invoice-card'), 'the invoice card'));
     const pdf = await group.printDuring(() => app.press(t.invoice));
     assert.ok(pdfPages(pdf) >= 1);
-    assert.match(pdfText(pdf), /450/);
+    // The left-most column (the line amounts) is printed whole, not cut at the sheet's edge.
+    assert.match(pdfText(pdf), /\b240\b[\s\S]*\b150\b[\s\S]*\b450\b/);
     assert.match(pdfText(pdf), /Karimi Traders/);
     await app.press('بستن');
     await dialog(t.detail);

@@ -22,12 +22,14 @@ export interface InvoiceFrameProps {
 
 const FONT_STACK = "'IRANSans', Tahoma, 'Segoe UI', 'Arabic UI Display', Arial, sans-serif";
 
-// The print media rules: no tool bar, a white page, the bare card at A4 width.
+// The print media rules: no tool bar, a white page, the bare card at A4 width. The printer's
+// margins leave less than 210 mm of the sheet, so the card narrows to what is left rather than
+// losing its left side (the money column) past the edge.
 const PRINT_RULES = `
 @media print {
   .invoice-toolbar { display: none !important; }
   .invoice-page { background: #fff !important; padding: 0 !important; margin: 0 !important; }
-  .invoice-card { box-shadow: none !important; border: none !important; border-radius: 0 !important; width: 210mm !important; margin: 0 auto !important; }
+  .invoice-card { box-shadow: none !important; border: none !important; border-radius: 0 !important; width: 210mm !important; max-width: 100% !important; margin: 0 auto !important; }
   .invoice-card table { page-break-inside: auto; }
   .invoice-totals { break-inside: avoid; page-break-inside: avoid; }
 }`;
