@@ -94,14 +94,16 @@ describe('staff pages', () => {
   });
 
   test('the card view is kept between visits', async () => {
-    await app.press('کارت');
-    await app.visible(By.xpath('//p[@title="Farid Ahmadi"]'), 'the card');
+    const shown = (locator) => async () => (await app.driver.findElements(locator)).length > 0;
+    const card = By.xpath('//p[@title="Farid Ahmadi"]');
+    await app.pressFor('کارت', shown(card), 'the card view');
+    await app.visible(card, 'the card');
     await app.text('25,000 افغانی');
     await app.screenshot('employee-cards', await app.footer());
     await app.press(t.back);
     await openDashboardCard(app, t.card);
     await app.visible(By.xpath('//p[@title="Farid Ahmadi"]'), 'the card after coming back');
-    await app.press('لیست');
+    await app.pressFor('لیست', shown(By.xpath('//tr[.//*[normalize-space(.)="Farid Ahmadi"]]')), 'the list view');
     await row('Farid Ahmadi');
   });
 
