@@ -14,7 +14,7 @@ export interface Action<T> {
   /** Leads the console line of a failure; without it the failure is only shown. */
   logAs?: string;
   /** Runs after the success text: closing the dialog, reloading the list. */
-  after?: (result: T) => void | Promise<void>;
+  after?: (result: T) => unknown;
 }
 
 /** Runs the action and answers whether it went through; a failure is shown and logged, never thrown. */
