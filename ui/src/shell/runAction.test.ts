@@ -63,7 +63,15 @@ describe('runAction', () => {
     ],
   ];
   it.each(failing)('%s', async (_, change, expected) => {
-    const done = await runAction<number>({ busy, work: async () => 1, success: 'ثبت شد', failure: 'خطا در ثبت', logAs: 'Error saving:', ...change });
+    const base: Action<number> = {
+      busy,
+      work: async () => 1,
+      success: 'ثبت شد',
+      failure: 'خطا در ثبت',
+      logAs: 'Error saving:',
+      after: () => effects.push('close'),
+    };
+    const done = await runAction({ ...base, ...change });
     expect(done).toBe(false);
     expect(effects).toEqual(expected);
   });
