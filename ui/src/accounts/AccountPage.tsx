@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useState } from 'react';
-import toast from 'react-hot-toast';
 import { ArrowDownCircle, ArrowUpCircle, BookOpen, FolderTree, Plus, Wallet } from 'lucide-react';
 import { dbIsOpen, dbOpen } from '../commands/database';
 import { initAccountCurrencyBalancesTable, initAccountsTable, initAccountTransactionsTable, initStandardCoaCategories } from '../commands/tables';
@@ -24,6 +23,7 @@ import PageHeader from '../shell/components/PageHeader';
 import Footer from '../shell/components/Footer';
 import Spinner from '../shell/components/Spinner';
 import { pageBackground } from '../shell/pages/formParts';
+import { runAction } from '../shell/runAction';
 import { DeleteConfirm, EditDeleteButtons } from '../staff/staffParts';
 import AccountHistory, { balanceColour } from './AccountHistory';
 import { AccountFormDialog, MoneyFormDialog } from './AccountDialogs';
@@ -76,22 +76,23 @@ export default function AccountPage({ onBack }: { onBack: () => void }) {
   const [deleteId, setDeleteId] = useState<number | null>(null);
   const [screen, setScreen] = useState<SubScreen>(null);
 
-  const load = useCallback(async () => {
-    setBusy(true);
-    try {
-      if (!(await dbIsOpen())) await dbOpen('db');
-      await prepareAccountTables();
-      const [held, money, chart] = await Promise.all([getAccounts(), getCurrencies(), getCoaCategories().catch(() => [] as CoaCategory[])]);
-      setAccounts(held);
-      setCurrencies(money);
-      setCategories(chart);
-    } catch (err) {
-      toast.error('خطا در دریافت لیست حسابها');
-      console.error('Error loading accounts:', err);
-    } finally {
-      setBusy(false);
-    }
-  }, []);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setBusy,
+        work: async () => {
+          if (!(await dbIsOpen())) await dbOpen('db');
+          await prepareAccountTables();
+          const [held, money, chart] = await Promise.all([getAccounts(), getCurrencies(), getCoaCategories().catch(() => [] as CoaCategory[])]);
+          setAccounts(held);
+          setCurrencies(money);
+          setCategories(chart);
+        },
+        failure: 'خطا در دریافت لیست حسابها',
+        logAs: 'Error loading accounts:',
+      }),
+    [],
+  );
 
   useEffect(() => {
     void load();
@@ -116,30 +117,24 @@ export default function AccountPage({ onBack }: { onBack: () => void }) {
     setAccountForm(emptyAccountForm());
   };
 
-  const saveAccount = async () => {
-    if (accountForm.name.trim() === '') {
-      toast.error('نام حساب الزامی است');
-      return;
-    }
-    const [name, currencyId, categoryId, code, type, initial, notes] = accountValuesOf(accountForm);
-    setBusy(true);
-    try {
-      if (editing) {
-        await updateAccount(editing.id, name, currencyId, categoryId, code, type, initial, accountForm.is_active, notes);
-        toast.success('حساب با موفقیت بروزرسانی شد');
-      } else {
-        await createAccount(name, currencyId, categoryId, code, type, initial, notes);
-        toast.success('حساب با موفقیت ثبت شد');
-      }
-      closeAccountForm();
-      await load();
-    } catch (err) {
-      toast.error(editing ? 'خطا در بروزرسانی حساب' : 'خطا در ثبت حساب');
-      console.error('Error saving account:', err);
-    } finally {
-      setBusy(false);
-    }
-  };
+  const saveAccount = () =>
+    runAction({
+      problem: accountForm.name.trim() === '' ? 'نام حساب الزامی است' : null,
+      busy: setBusy,
+      work: () => {
+        const [name, currencyId, categoryId, code, type, initial, notes] = accountValuesOf(accountForm);
+        return editing
+          ? updateAccount(editing.id, name, currencyId, categoryId, code, type, initial, accountForm.is_active, notes)
+          : createAccount(name, currencyId, categoryId, code, type, initial, notes);
+      },
+      success: editing ? 'حساب با موفقیت بروزرسانی شد' : 'حساب با موفقیت ثبت شد',
+      failure: editing ? 'خطا در بروزرسانی حساب' : 'خطا در ثبت حساب',
+      logAs: 'Error saving account:',
+      after: () => {
+        closeAccountForm();
+        return load();
+      },
+    });
 
   const openMoneyForm = (account: Account, mode: MoneyMode) => {
     void choose(account);
@@ -154,40 +149,35 @@ export default function AccountPage({ onBack }: { onBack: () => void }) {
 
   const saveMoney = async () => {
     if (!selected || !moneyMode) return;
-    const problem = checkMoneyForm(moneyForm);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
     const move = moneyMode === 'deposit' ? depositAccount : withdrawAccount;
-    setBusy(true);
-    try {
-      await move(selected.id, ...moneyValuesOf(moneyForm, moneyMode));
-      toast.success(moneyMode === 'deposit' ? 'واریز با موفقیت انجام شد' : 'برداشت با موفقیت انجام شد');
-      closeMoneyForm();
-      await load();
-    } catch (err) {
-      toast.error(moneyFailure(err, moneyMode));
-      console.error('Error moving money:', err);
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      problem: checkMoneyForm(moneyForm),
+      busy: setBusy,
+      work: () => move(selected.id, ...moneyValuesOf(moneyForm, moneyMode)),
+      success: moneyMode === 'deposit' ? 'واریز با موفقیت انجام شد' : 'برداشت با موفقیت انجام شد',
+      // A lack of balance is said as such, not as a general failure.
+      failure: (err) => moneyFailure(err, moneyMode),
+      logAs: 'Error moving money:',
+      after: () => {
+        closeMoneyForm();
+        return load();
+      },
+    });
   };
 
   const confirmDelete = async () => {
     if (deleteId === null) return;
-    setBusy(true);
-    try {
-      await deleteAccount(deleteId);
-      toast.success('حساب با موفقیت حذف شد');
-      setDeleteId(null);
-      await load();
-    } catch (err) {
-      toast.error('خطا در حذف حساب');
-      console.error('Error deleting account:', err);
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      busy: setBusy,
+      work: () => deleteAccount(deleteId),
+      success: 'حساب با موفقیت حذف شد',
+      failure: 'خطا در حذف حساب',
+      logAs: 'Error deleting account:',
+      after: () => {
+        setDeleteId(null);
+        return load();
+      },
+    });
   };
 
   if (screen === 'journal') return <JournalScreen onBack={() => setScreen(null)} />;

@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
-import toast from 'react-hot-toast';
 import { motion } from 'framer-motion';
 import { FolderTree, List, Plus } from 'lucide-react';
 import { initCoaCategoriesTable } from '../commands/tables';
@@ -8,6 +7,7 @@ import PageHeader from '../shell/components/PageHeader';
 import Footer from '../shell/components/Footer';
 import Spinner from '../shell/components/Spinner';
 import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
+import { runAction } from '../shell/runAction';
 import { DeleteConfirm, EditDeleteButtons, FormDialog } from '../staff/staffParts';
 import { prepareTable } from '../staff/usePagedQuery';
 import {
@@ -60,18 +60,19 @@ export default function CoaCategoriesScreen({ onBack }: { onBack: () => void }) 
   const [mode, setMode] = useState<ViewMode>('tree');
   const rows = useMemo(() => treeRows(buildCoaTree(categories)), [categories]);
 
-  const load = useCallback(async () => {
-    setBusy(true);
-    try {
-      await prepareTable(initCoaCategoriesTable);
-      setCategories(await getCoaCategories());
-    } catch (err) {
-      toast.error('خطا در دریافت لیست دستهها');
-      console.error('Error loading categories:', err);
-    } finally {
-      setBusy(false);
-    }
-  }, []);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setBusy,
+        work: async () => {
+          await prepareTable(initCoaCategoriesTable);
+          setCategories(await getCoaCategories());
+        },
+        failure: 'خطا در دریافت لیست دستهها',
+        logAs: 'Error loading categories:',
+      }),
+    [],
+  );
 
   useEffect(() => {
     void load();
@@ -89,45 +90,33 @@ export default function CoaCategoriesScreen({ onBack }: { onBack: () => void }) 
   };
   const set = (key: keyof CoaForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
 
-  const save = async () => {
-    const problem = checkCoaForm(form);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    setBusy(true);
-    try {
-      if (editing) {
-        await updateCoaCategory(editing.id, ...coaValuesOf(form));
-        toast.success('دسته با موفقیت بروزرسانی شد');
-      } else {
-        await createCoaCategory(...coaValuesOf(form));
-        toast.success('دسته با موفقیت ایجاد شد');
-      }
-      closeDialog();
-      await load();
-    } catch (err) {
-      toast.error(editing ? 'خطا در بروزرسانی دسته' : 'خطا در ایجاد دسته');
-      console.error('Error saving category:', err);
-    } finally {
-      setBusy(false);
-    }
-  };
+  const save = () =>
+    runAction({
+      problem: checkCoaForm(form),
+      busy: setBusy,
+      work: () => (editing ? updateCoaCategory(editing.id, ...coaValuesOf(form)) : createCoaCategory(...coaValuesOf(form))),
+      success: editing ? 'دسته با موفقیت بروزرسانی شد' : 'دسته با موفقیت ایجاد شد',
+      failure: editing ? 'خطا در بروزرسانی دسته' : 'خطا در ایجاد دسته',
+      logAs: 'Error saving category:',
+      after: () => {
+        closeDialog();
+        return load();
+      },
+    });
 
   const confirmDelete = async () => {
     if (deleteId === null) return;
-    setBusy(true);
-    try {
-      await deleteCoaCategory(deleteId);
-      toast.success('دسته با موفقیت حذف شد');
-      setDeleteId(null);
-      await load();
-    } catch (err) {
-      toast.error('خطا در حذف دسته');
-      console.error('Error deleting category:', err);
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      busy: setBusy,
+      work: () => deleteCoaCategory(deleteId),
+      success: 'دسته با موفقیت حذف شد',
+      failure: 'خطا در حذف دسته',
+      logAs: 'Error deleting category:',
+      after: () => {
+        setDeleteId(null);
+        return load();
+      },
+    });
   };
 
   const modeButton = (which: ViewMode, label: string, icon: ReactNode) => (

@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useState } from 'react';
-import toast from 'react-hot-toast';
 import { motion } from 'framer-motion';
 import { Coins, Edit, Plus, Trash2 } from 'lucide-react';
 import { initCurrenciesTable } from '../commands/tables';
@@ -9,6 +8,7 @@ import Footer from '../shell/components/Footer';
 import Spinner from '../shell/components/Spinner';
 import { pageBackground, TextField } from '../shell/pages/formParts';
 import { faDate } from '../shell/pages/faDate';
+import { runAction } from '../shell/runAction';
 import { DeleteConfirm, FormDialog } from '../staff/staffParts';
 import { prepareTable } from '../staff/usePagedQuery';
 import { currencyFormOf, emptyCurrencyForm, formatRate, rateOf, type CurrencyForm } from './currencyValues';
@@ -22,18 +22,19 @@ export default function CurrencyPage({ onBack }: { onBack: () => void }) {
   const [form, setForm] = useState<CurrencyForm>(emptyCurrencyForm);
   const [deleteId, setDeleteId] = useState<number | null>(null);
 
-  const load = useCallback(async () => {
-    setBusy(true);
-    try {
-      await prepareTable(initCurrenciesTable);
-      setCurrencies(await getCurrencies());
-    } catch (err) {
-      toast.error('خطا در دریافت ارزها');
-      console.error('Error loading currencies:', err);
-    } finally {
-      setBusy(false);
-    }
-  }, []);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setBusy,
+        work: async () => {
+          await prepareTable(initCurrenciesTable);
+          setCurrencies(await getCurrencies());
+        },
+        failure: 'خطا در دریافت ارزها',
+        logAs: 'Error loading currencies:',
+      }),
+    [],
+  );
 
   useEffect(() => {
     void load();
@@ -50,45 +51,36 @@ export default function CurrencyPage({ onBack }: { onBack: () => void }) {
     setForm(emptyCurrencyForm());
   };
 
-  const save = async () => {
-    if (form.name.trim() === '') {
-      toast.error('نام ارز الزامی است');
-      return;
-    }
-    const rate = rateOf(form.rate);
-    setBusy(true);
-    try {
-      if (editing) {
-        await updateCurrency(editing.id, form.name, form.base, rate);
-        toast.success('ارز با موفقیت بروزرسانی شد');
-      } else {
-        await createCurrency(form.name, form.base, rate);
-        toast.success('ارز با موفقیت ایجاد شد');
-      }
-      closeDialog();
-      await load();
-    } catch (err) {
-      toast.error(editing ? 'خطا در بروزرسانی ارز' : 'خطا در ایجاد ارز');
-      console.error('Error saving currency:', err);
-    } finally {
-      setBusy(false);
-    }
-  };
+  const save = () =>
+    runAction({
+      problem: form.name.trim() === '' ? 'نام ارز الزامی است' : null,
+      busy: setBusy,
+      work: () => {
+        const rate = rateOf(form.rate);
+        return editing ? updateCurrency(editing.id, form.name, form.base, rate) : createCurrency(form.name, form.base, rate);
+      },
+      success: editing ? 'ارز با موفقیت بروزرسانی شد' : 'ارز با موفقیت ایجاد شد',
+      failure: editing ? 'خطا در بروزرسانی ارز' : 'خطا در ایجاد ارز',
+      logAs: 'Error saving currency:',
+      after: () => {
+        closeDialog();
+        return load();
+      },
+    });
 
   const confirmDelete = async () => {
     if (deleteId === null) return;
-    setBusy(true);
-    try {
-      await deleteCurrency(deleteId);
-      toast.success('ارز با موفقیت حذف شد');
-      setDeleteId(null);
-      await load();
-    } catch (err) {
-      toast.error('خطا در حذف ارز');
-      console.error('Error deleting currency:', err);
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      busy: setBusy,
+      work: () => deleteCurrency(deleteId),
+      success: 'ارز با موفقیت حذف شد',
+      failure: 'خطا در حذف ارز',
+      logAs: 'Error deleting currency:',
+      after: () => {
+        setDeleteId(null);
+        return load();
+      },
+    });
   };
 
   return (

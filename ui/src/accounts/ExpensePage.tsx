@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useState } from 'react';
-import toast from 'react-hot-toast';
 import { Plus, Tags } from 'lucide-react';
 import { initExpensesTable, initExpenseTypesTable } from '../commands/tables';
 import {
@@ -22,6 +21,7 @@ import Footer from '../shell/components/Footer';
 import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
 import { formatNumber } from '../shell/format';
 import { formatPersianDate } from '../shell/dates';
+import { runAction } from '../shell/runAction';
 import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../staff/staffParts';
 import { prepareTable, usePagedQuery } from '../staff/usePagedQuery';
 import { ExpenseTypeForm, ExpenseTypeList } from './ExpenseTypeDialogs';
@@ -64,28 +64,29 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
   const [typeToDelete, setTypeToDelete] = useState<ExpenseType | null>(null);
   const { query, setSearch, listProps } = usePagedQuery('date');
 
-  const load = useCallback(async () => {
-    setBusy(true);
-    try {
-      await prepareExpenseTables();
-      const [list, kinds, money, held] = await Promise.all([
-        getExpenses(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
-        getExpenseTypes(),
-        getCurrencies(),
-        getAccounts(),
-      ]);
-      setRows(list.items);
-      setTotal(list.total);
-      setTypes(kinds);
-      setCurrencies(money);
-      setAccounts(held);
-    } catch (err) {
-      toast.error('خطا در دریافت لیست مصارف');
-      console.error('Error loading data:', err);
-    } finally {
-      setBusy(false);
-    }
-  }, [query]);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setBusy,
+        work: async () => {
+          await prepareExpenseTables();
+          const [list, kinds, money, held] = await Promise.all([
+            getExpenses(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
+            getExpenseTypes(),
+            getCurrencies(),
+            getAccounts(),
+          ]);
+          setRows(list.items);
+          setTotal(list.total);
+          setTypes(kinds);
+          setCurrencies(money);
+          setAccounts(held);
+        },
+        failure: 'خطا در دریافت لیست مصارف',
+        logAs: 'Error loading data:',
+      }),
+    [query],
+  );
 
   useEffect(() => {
     void load();
@@ -108,45 +109,34 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
   };
   const set = (key: keyof ExpenseForm) => (value: string) => setForm((f) => withField(f, key, value));
 
-  const save = async () => {
-    const problem = checkExpenseForm(form);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    setBusy(true);
-    try {
-      if (editing) {
-        await updateExpense(editing.id, ...expenseValuesOf(form));
-        toast.success('مصارف با موفقیت بروزرسانی شد');
-      } else {
-        await createExpense(...expenseValuesOf(form));
-        toast.success('مصارف با موفقیت ثبت شد');
-      }
-      closeForm();
-      await load();
-    } catch (err) {
-      toast.error(failureText(err, editing ? 'خطا در بروزرسانی مصارف' : 'خطا در ثبت مصارف'));
-      console.error('Error saving expense:', err);
-    } finally {
-      setBusy(false);
-    }
-  };
+  const save = () =>
+    runAction({
+      problem: checkExpenseForm(form),
+      busy: setBusy,
+      work: () => (editing ? updateExpense(editing.id, ...expenseValuesOf(form)) : createExpense(...expenseValuesOf(form))),
+      success: editing ? 'مصارف با موفقیت بروزرسانی شد' : 'مصارف با موفقیت ثبت شد',
+      // The command's own refusal (an account short of money) says more than the general text.
+      failure: (err) => failureText(err, editing ? 'خطا در بروزرسانی مصارف' : 'خطا در ثبت مصارف'),
+      logAs: 'Error saving expense:',
+      after: () => {
+        closeForm();
+        return load();
+      },
+    });
 
   const confirmDelete = async () => {
     if (deleteId === null) return;
-    setBusy(true);
-    try {
-      await deleteExpense(deleteId);
-      toast.success('مصارف با موفقیت حذف شد');
-      setDeleteId(null);
-      await load();
-    } catch (err) {
-      toast.error('خطا در حذف مصارف');
-      console.error('Error deleting expense:', err);
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      busy: setBusy,
+      work: () => deleteExpense(deleteId),
+      success: 'مصارف با موفقیت حذف شد',
+      failure: 'خطا در حذف مصارف',
+      logAs: 'Error deleting expense:',
+      after: () => {
+        setDeleteId(null);
+        return load();
+      },
+    });
   };
 
   const openTypeForm = (type: ExpenseType | null) => {
@@ -161,45 +151,34 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
     setTypeName('');
   };
 
-  const saveType = async () => {
-    if (typeName.trim() === '') {
-      toast.error('نام نوع مصارف الزامی است');
-      return;
-    }
-    setBusy(true);
-    try {
-      if (editingType) {
-        await updateExpenseType(editingType.id, typeName);
-        toast.success('نوع مصارف با موفقیت بروزرسانی شد');
-      } else {
-        await createExpenseType(typeName);
-        toast.success('نوع مصارف با موفقیت ثبت شد');
-      }
-      closeTypeForm();
-      setTypeListOpen(true);
-      await load();
-    } catch (err) {
-      toast.error(editingType ? 'خطا در بروزرسانی نوع مصارف' : 'خطا در ثبت نوع مصارف');
-      console.error('Error saving expense type:', err);
-    } finally {
-      setBusy(false);
-    }
-  };
+  const saveType = () =>
+    runAction({
+      problem: typeName.trim() === '' ? 'نام نوع مصارف الزامی است' : null,
+      busy: setBusy,
+      work: () => (editingType ? updateExpenseType(editingType.id, typeName) : createExpenseType(typeName)),
+      success: editingType ? 'نوع مصارف با موفقیت بروزرسانی شد' : 'نوع مصارف با موفقیت ثبت شد',
+      failure: editingType ? 'خطا در بروزرسانی نوع مصارف' : 'خطا در ثبت نوع مصارف',
+      logAs: 'Error saving expense type:',
+      after: () => {
+        closeTypeForm();
+        setTypeListOpen(true);
+        return load();
+      },
+    });
 
   const confirmTypeDelete = async () => {
     if (!typeToDelete) return;
-    setBusy(true);
-    try {
-      await deleteExpenseType(typeToDelete.id);
-      toast.success('نوع مصارف با موفقیت حذف شد');
-      setTypeToDelete(null);
-      await load();
-    } catch (err) {
-      toast.error('خطا در حذف نوع مصارف');
-      console.error('Error deleting expense type:', err);
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      busy: setBusy,
+      work: () => deleteExpenseType(typeToDelete.id),
+      success: 'نوع مصارف با موفقیت حذف شد',
+      failure: 'خطا در حذف نوع مصارف',
+      logAs: 'Error deleting expense type:',
+      after: () => {
+        setTypeToDelete(null);
+        return load();
+      },
+    });
   };
 
   const typeLabel = (id: number) => types.find((t) => t.id === id)?.name ?? 'نامشخص';

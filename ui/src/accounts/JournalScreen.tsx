@@ -24,6 +24,7 @@ import Spinner from '../shell/components/Spinner';
 import { formatPersianDate, todayStoredDate } from '../shell/dates';
 import { formatNumber } from '../shell/format';
 import { inputClass, pageBackground } from '../shell/pages/formParts';
+import { runAction } from '../shell/runAction';
 import JournalEntryCard from './JournalEntryCard';
 import JournalEntryForm from './JournalEntryForm';
 import JournalEntryView from './JournalEntryView';
@@ -68,20 +69,23 @@ export default function JournalScreen({ onBack }: { onBack: () => void }) {
   const [inputValues, setInputValues] = useState<AmountTexts[]>([]);
   const [accountSearchQueries, setAccountSearchQueries] = useState<string[]>([]);
 
-  const loadLists = useCallback(async () => {
-    try {
-      await ensureDatabase();
-      for (const init of [initJournalEntriesTable, initJournalEntryLinesTable]) {
-        await init().catch((err: unknown) => console.error('Table initialization:', err));
-      }
-      const [held, money] = await Promise.all([getAccounts(), getCurrencies()]);
-      setAccounts(held);
-      setCurrencies(money);
-    } catch (err) {
-      toast.error(t.loadFailed);
-      console.error('Error loading accounts and currencies:', err);
-    }
-  }, []);
+  const loadLists = useCallback(
+    () =>
+      runAction({
+        work: async () => {
+          await ensureDatabase();
+          for (const init of [initJournalEntriesTable, initJournalEntryLinesTable]) {
+            await init().catch((err: unknown) => console.error('Table initialization:', err));
+          }
+          const [held, money] = await Promise.all([getAccounts(), getCurrencies()]);
+          setAccounts(held);
+          setCurrencies(money);
+        },
+        failure: t.loadFailed,
+        logAs: 'Error loading accounts and currencies:',
+      }),
+    [],
+  );
 
   // Each entry's totals are asked for once per load, whether its card or the page's sums ask first.
   const asked = useRef(new Map<number, Promise<LineTotals>>());
@@ -157,35 +161,33 @@ export default function JournalScreen({ onBack }: { onBack: () => void }) {
     setFormOpen(true);
   };
 
-  const view = async (entry: JournalEntry) => {
-    try {
-      setViewed(await getJournalEntry(entry.id));
-    } catch (err) {
-      toast.error(t.detailFailed);
-      console.error('Error loading entry:', err);
-    }
-  };
-  const edit = async (entry: JournalEntry) => {
-    try {
-      const [found, lines] = await getJournalEntry(entry.id);
-      setEditingEntry(found);
-      fillForm(journalFormOf(found, lines));
-    } catch (err) {
-      toast.error(t.editLoadFailed);
-      console.error('Error loading entry for edit:', err);
-    }
-  };
-  const copy = async (entry: JournalEntry) => {
-    try {
-      const [found, lines] = await getJournalEntry(entry.id);
-      setEditingEntry(null);
-      fillForm(journalFormOf(found, lines, todayStoredDate()));
-      toast.success(t.copied);
-    } catch (err) {
-      toast.error(t.copyFailed);
-      console.error('Error copying entry:', err);
-    }
-  };
+  const view = (entry: JournalEntry) =>
+    runAction({
+      work: async () => setViewed(await getJournalEntry(entry.id)),
+      failure: t.detailFailed,
+      logAs: 'Error loading entry:',
+    });
+  const edit = (entry: JournalEntry) =>
+    runAction({
+      work: async () => {
+        const [found, lines] = await getJournalEntry(entry.id);
+        setEditingEntry(found);
+        fillForm(journalFormOf(found, lines));
+      },
+      failure: t.editLoadFailed,
+      logAs: 'Error loading entry for edit:',
+    });
+  const copy = (entry: JournalEntry) =>
+    runAction({
+      work: async () => {
+        const [found, lines] = await getJournalEntry(entry.id);
+        setEditingEntry(null);
+        fillForm(journalFormOf(found, lines, todayStoredDate()));
+      },
+      success: t.copied,
+      failure: t.copyFailed,
+      logAs: 'Error copying entry:',
+    });
 
   const updateLine = <K extends keyof JournalLineInput>(index: number, key: K, value: JournalLineInput[K]) =>
     setFormData((f) => ({ ...f, lines: f.lines.map((l, i) => (i === index ? { ...l, [key]: value } : l)) }));
@@ -211,30 +213,22 @@ export default function JournalScreen({ onBack }: { onBack: () => void }) {
   };
   const totals = lineTotals(formData.lines);
 
-  const handleSubmit = async () => {
-    const problem = checkJournalForm(formData);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    setLoading(true);
-    try {
-      if (editingEntry) {
-        await updateJournalEntry(editingEntry.id, formData.lines);
-        toast.success(t.updated);
-      } else {
-        await createJournalEntry(formData.entry_date, formData.description || null, 'manual', null, formData.lines);
-        toast.success(t.created);
-      }
-      resetForm();
-      await reload();
-    } catch (err) {
-      toast.error(editingEntry ? t.updateFailed : t.createFailed);
-      console.error('Error saving entry:', err);
-    } finally {
-      setLoading(false);
-    }
-  };
+  const handleSubmit = () =>
+    runAction({
+      problem: checkJournalForm(formData),
+      busy: setLoading,
+      work: () =>
+        editingEntry
+          ? updateJournalEntry(editingEntry.id, formData.lines)
+          : createJournalEntry(formData.entry_date, formData.description || null, 'manual', null, formData.lines),
+      success: editingEntry ? t.updated : t.created,
+      failure: editingEntry ? t.updateFailed : t.createFailed,
+      logAs: 'Error saving entry:',
+      after: () => {
+        resetForm();
+        return reload();
+      },
+    });
 
   const accountName = (id: number) => accounts.find((a) => a.id === id)?.name ?? `ID: ${id}`;
   const currencyName = (id: number) => currencies.find((c) => c.id === id)?.name ?? `ID: ${id}`;

@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useState } from 'react';
-import toast from 'react-hot-toast';
 import { Plus } from 'lucide-react';
 import { initDeductionsTable } from '../commands/tables';
 import { createDeduction, deleteDeduction, getDeductions, getEmployees, updateDeduction, type Deduction, type Employee } from '../commands/staff';
@@ -9,6 +8,7 @@ import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
 import Footer from '../shell/components/Footer';
 import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
 import { formatNumber } from '../shell/format';
+import { runAction } from '../shell/runAction';
 import { checkDeductionForm, deductionFormOf, deductionValuesOf, emptyDeductionForm, formTotal, type DeductionForm } from './staffForms';
 import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from './staffParts';
 import { EmployeeSelect, MonthSelect } from './staffSelects';
@@ -33,26 +33,27 @@ export default function DeductionPage({ onBack }: DeductionPageProps) {
   const [deleteId, setDeleteId] = useState<number | null>(null);
   const { query, setSearch, listProps } = usePagedQuery('year');
 
-  const load = useCallback(async () => {
-    setBusy(true);
-    try {
-      await prepareTable(initDeductionsTable);
-      const [list, staff, money] = await Promise.all([
-        getDeductions(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
-        getEmployees(1, EMPLOYEE_LOOKUP, '', 'created_at', 'desc'),
-        getCurrencies(),
-      ]);
-      setRows(list.items);
-      setTotal(list.total);
-      setEmployees(staff.items);
-      setCurrencies(money);
-    } catch (err) {
-      toast.error('خطا در دریافت لیست کسرها');
-      console.error('Error loading data:', err);
-    } finally {
-      setBusy(false);
-    }
-  }, [query]);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setBusy,
+        work: async () => {
+          await prepareTable(initDeductionsTable);
+          const [list, staff, money] = await Promise.all([
+            getDeductions(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
+            getEmployees(1, EMPLOYEE_LOOKUP, '', 'created_at', 'desc'),
+            getCurrencies(),
+          ]);
+          setRows(list.items);
+          setTotal(list.total);
+          setEmployees(staff.items);
+          setCurrencies(money);
+        },
+        failure: 'خطا در دریافت لیست کسرها',
+        logAs: 'Error loading data:',
+      }),
+    [query],
+  );
 
   useEffect(() => {
     void load();
@@ -74,45 +75,33 @@ export default function DeductionPage({ onBack }: DeductionPageProps) {
       return key === 'amount' || key === 'rate' ? { ...next, total: formTotal(next.amount, next.rate) } : next;
     });
 
-  const save = async () => {
-    const problem = checkDeductionForm(form);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    setBusy(true);
-    try {
-      if (editing) {
-        await updateDeduction(editing.id, ...deductionValuesOf(form));
-        toast.success('کسر با موفقیت بروزرسانی شد');
-      } else {
-        await createDeduction(...deductionValuesOf(form));
-        toast.success('کسر با موفقیت ثبت شد');
-      }
-      closeForm();
-      await load();
-    } catch (err) {
-      toast.error(editing ? 'خطا در بروزرسانی کسر' : 'خطا در ثبت کسر');
-      console.error('Error saving deduction:', err);
-    } finally {
-      setBusy(false);
-    }
-  };
+  const save = () =>
+    runAction({
+      problem: checkDeductionForm(form),
+      busy: setBusy,
+      work: () => (editing ? updateDeduction(editing.id, ...deductionValuesOf(form)) : createDeduction(...deductionValuesOf(form))),
+      success: editing ? 'کسر با موفقیت بروزرسانی شد' : 'کسر با موفقیت ثبت شد',
+      failure: editing ? 'خطا در بروزرسانی کسر' : 'خطا در ثبت کسر',
+      logAs: 'Error saving deduction:',
+      after: () => {
+        closeForm();
+        return load();
+      },
+    });
 
   const confirmDelete = async () => {
     if (deleteId === null) return;
-    setBusy(true);
-    try {
-      await deleteDeduction(deleteId);
-      toast.success('کسر با موفقیت حذف شد');
-      setDeleteId(null);
-      await load();
-    } catch (err) {
-      toast.error('خطا در حذف کسر');
-      console.error('Error deleting deduction:', err);
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      busy: setBusy,
+      work: () => deleteDeduction(deleteId),
+      success: 'کسر با موفقیت حذف شد',
+      failure: 'خطا در حذف کسر',
+      logAs: 'Error deleting deduction:',
+      after: () => {
+        setDeleteId(null);
+        return load();
+      },
+    });
   };
 
   const nameOf = (id: number) => employees.find((e) => e.id === id)?.full_name ?? 'نامشخص';

@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useState } from 'react';
-import toast from 'react-hot-toast';
 import { Coins, Image as ImageIcon, Plus } from 'lucide-react';
 import { initEmployeesTable } from '../commands/tables';
 import { createEmployee, deleteEmployee, getEmployees, updateEmployee, type Employee } from '../commands/staff';
@@ -13,6 +12,7 @@ import { Field, inputClass, pageBackground, TextField } from '../shell/pages/for
 import { readAsDataUrl } from '../shell/pages/imageFile';
 import { readViewMode, writeViewMode, type ViewMode } from '../shell/pagination';
 import { formatNumber } from '../shell/format';
+import { runAction } from '../shell/runAction';
 import { checkEmployeeForm, emptyEmployeeForm, employeeFormOf, employeeValuesOf, type EmployeeForm } from './staffForms';
 import { DeleteConfirm, EditDeleteButtons, EmployeeAvatar, FormDialog, SearchBox } from './staffParts';
 import { prepareTable, usePagedQuery } from './usePagedQuery';
@@ -59,20 +59,21 @@ export default function EmployeePage({ onBack, onNavigateToSalary }: EmployeePag
   const [viewMode, setViewMode] = useState<ViewMode>(() => readViewMode(VIEW_MODE_KEY));
   const { query, setSearch, listProps } = usePagedQuery('created_at');
 
-  const load = useCallback(async () => {
-    setBusy(true);
-    try {
-      await prepareTable(initEmployeesTable);
-      const list = await getEmployees(query.page, query.perPage, query.search, query.sortBy, query.sortOrder);
-      setRows(list.items);
-      setTotal(list.total);
-    } catch (err) {
-      toast.error('خطا در دریافت لیست کارمندان');
-      console.error('Error loading data:', err);
-    } finally {
-      setBusy(false);
-    }
-  }, [query]);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setBusy,
+        work: async () => {
+          await prepareTable(initEmployeesTable);
+          const list = await getEmployees(query.page, query.perPage, query.search, query.sortBy, query.sortOrder);
+          setRows(list.items);
+          setTotal(list.total);
+        },
+        failure: 'خطا در دریافت لیست کارمندان',
+        logAs: 'Error loading data:',
+      }),
+    [query],
+  );
 
   useEffect(() => {
     void load();
@@ -104,45 +105,33 @@ export default function EmployeePage({ onBack, onNavigateToSalary }: EmployeePag
     }
   };
 
-  const save = async () => {
-    const problem = checkEmployeeForm(form);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    setBusy(true);
-    try {
-      if (editing) {
-        await updateEmployee(editing.id, ...employeeValuesOf(form));
-        toast.success('کارمند با موفقیت بروزرسانی شد');
-      } else {
-        await createEmployee(...employeeValuesOf(form));
-        toast.success('کارمند با موفقیت ثبت شد');
-      }
-      closeForm();
-      await load();
-    } catch (err) {
-      toast.error(editing ? 'خطا در بروزرسانی کارمند' : 'خطا در ثبت کارمند');
-      console.error('Error saving employee:', err);
-    } finally {
-      setBusy(false);
-    }
-  };
+  const save = () =>
+    runAction({
+      problem: checkEmployeeForm(form),
+      busy: setBusy,
+      work: () => (editing ? updateEmployee(editing.id, ...employeeValuesOf(form)) : createEmployee(...employeeValuesOf(form))),
+      success: editing ? 'کارمند با موفقیت بروزرسانی شد' : 'کارمند با موفقیت ثبت شد',
+      failure: editing ? 'خطا در بروزرسانی کارمند' : 'خطا در ثبت کارمند',
+      logAs: 'Error saving employee:',
+      after: () => {
+        closeForm();
+        return load();
+      },
+    });
 
   const confirmDelete = async () => {
     if (deleteId === null) return;
-    setBusy(true);
-    try {
-      await deleteEmployee(deleteId);
-      toast.success('کارمند با موفقیت حذف شد');
-      setDeleteId(null);
-      await load();
-    } catch (err) {
-      toast.error('خطا در حذف کارمند');
-      console.error('Error deleting employee:', err);
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      busy: setBusy,
+      work: () => deleteEmployee(deleteId),
+      success: 'کارمند با موفقیت حذف شد',
+      failure: 'خطا در حذف کارمند',
+      logAs: 'Error deleting employee:',
+      after: () => {
+        setDeleteId(null);
+        return load();
+      },
+    });
   };
 
   const actions = (e: Employee) => <EditDeleteButtons onEdit={() => openForm(e)} onDelete={() => setDeleteId(e.id)} />;

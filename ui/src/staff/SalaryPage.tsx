@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useState } from 'react';
-import toast from 'react-hot-toast';
 import { Coins, Plus } from 'lucide-react';
 import { initSalariesTable } from '../commands/tables';
 import {
@@ -18,6 +17,7 @@ import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
 import Footer from '../shell/components/Footer';
 import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
 import { formatNumber } from '../shell/format';
+import { runAction } from '../shell/runAction';
 import {
   checkSalaryForm,
   deductionsTotal,
@@ -65,24 +65,25 @@ export default function SalaryPage({ onBack, onNavigateToDeduction }: SalaryPage
   const [deleteId, setDeleteId] = useState<number | null>(null);
   const { query, setSearch, listProps } = usePagedQuery('year');
 
-  const load = useCallback(async () => {
-    setBusy(true);
-    try {
-      await prepareTable(initSalariesTable);
-      const [list, staff] = await Promise.all([
-        getSalaries(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
-        getEmployees(1, EMPLOYEE_LOOKUP, '', 'created_at', 'desc'),
-      ]);
-      setRows(list.items);
-      setTotal(list.total);
-      setEmployees(staff.items);
-    } catch (err) {
-      toast.error('خطا در دریافت لیست معاشات');
-      console.error('Error loading data:', err);
-    } finally {
-      setBusy(false);
-    }
-  }, [query]);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setBusy,
+        work: async () => {
+          await prepareTable(initSalariesTable);
+          const [list, staff] = await Promise.all([
+            getSalaries(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
+            getEmployees(1, EMPLOYEE_LOOKUP, '', 'created_at', 'desc'),
+          ]);
+          setRows(list.items);
+          setTotal(list.total);
+          setEmployees(staff.items);
+        },
+        failure: 'خطا در دریافت لیست معاشات',
+        logAs: 'Error loading data:',
+      }),
+    [query],
+  );
 
   useEffect(() => {
     void load();
@@ -134,45 +135,33 @@ export default function SalaryPage({ onBack, onNavigateToDeduction }: SalaryPage
   };
   const set = (key: keyof SalaryForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
 
-  const save = async () => {
-    const problem = checkSalaryForm(form);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    setBusy(true);
-    try {
-      if (editing) {
-        await updateSalary(editing.id, ...salaryValuesOf(form));
-        toast.success('معاش با موفقیت بروزرسانی شد');
-      } else {
-        await createSalary(...salaryValuesOf(form));
-        toast.success('معاش با موفقیت ثبت شد');
-      }
-      closeForm();
-      await load();
-    } catch (err) {
-      toast.error(editing ? 'خطا در بروزرسانی معاش' : 'خطا در ثبت معاش');
-      console.error('Error saving salary:', err);
-    } finally {
-      setBusy(false);
-    }
-  };
+  const save = () =>
+    runAction({
+      problem: checkSalaryForm(form),
+      busy: setBusy,
+      work: () => (editing ? updateSalary(editing.id, ...salaryValuesOf(form)) : createSalary(...salaryValuesOf(form))),
+      success: editing ? 'معاش با موفقیت بروزرسانی شد' : 'معاش با موفقیت ثبت شد',
+      failure: editing ? 'خطا در بروزرسانی معاش' : 'خطا در ثبت معاش',
+      logAs: 'Error saving salary:',
+      after: () => {
+        closeForm();
+        return load();
+      },
+    });
 
   const confirmDelete = async () => {
     if (deleteId === null) return;
-    setBusy(true);
-    try {
-      await deleteSalary(deleteId);
-      toast.success('معاش با موفقیت حذف شد');
-      setDeleteId(null);
-      await load();
-    } catch (err) {
-      toast.error('خطا در حذف معاش');
-      console.error('Error deleting salary:', err);
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      busy: setBusy,
+      work: () => deleteSalary(deleteId),
+      success: 'معاش با موفقیت حذف شد',
+      failure: 'خطا در حذف معاش',
+      logAs: 'Error deleting salary:',
+      after: () => {
+        setDeleteId(null);
+        return load();
+      },
+    });
   };
 
   const columns: DataTableColumn<Salary>[] = [

@@ -3,6 +3,7 @@ import toast from 'react-hot-toast';
 import { X } from 'lucide-react';
 import { createDiscountCode, deleteDiscountCode, getDiscountCodes, updateDiscountCode, type DiscountCode } from '../commands/sales';
 import { inputClass } from '../shell/pages/formParts';
+import { runAction } from '../shell/runAction';
 
 export interface CodeForm {
   code: string;
@@ -63,50 +64,44 @@ export default function DiscountCodeManager({ codes, setCodes, form, setForm, bu
     setForm(emptyCodeForm());
   };
 
-  const save = async () => {
-    if (!form.code.trim()) return void toast.error('کد تخفیف الزامی است');
-    setBusy(true);
-    const payload = {
-      code: form.code,
-      type: form.type,
-      value: numberOr0(form.value),
-      min_purchase: numberOr0(form.min_purchase),
-      valid_from: form.valid_from.trim() || null,
-      valid_to: form.valid_to.trim() || null,
-      max_uses: form.max_uses === '' ? null : Number(form.max_uses),
-    };
-    try {
-      if (edited) {
-        await updateDiscountCode(edited.id, payload);
-        toast.success('کد تخفیف بروزرسانی شد');
-      } else {
-        await createDiscountCode(payload);
-        toast.success('کد تخفیف ثبت شد');
-      }
-      reset();
-      await reload();
-    } catch (err) {
-      toast.error(typeof err === 'string' && err ? err : 'خطا در ذخیره کد تخفیف');
-    } finally {
-      setBusy(false);
-    }
-  };
+  const save = () =>
+    runAction({
+      problem: form.code.trim() ? null : 'کد تخفیف الزامی است',
+      busy: setBusy,
+      work: () => {
+        const payload = {
+          code: form.code,
+          type: form.type,
+          value: numberOr0(form.value),
+          min_purchase: numberOr0(form.min_purchase),
+          valid_from: form.valid_from.trim() || null,
+          valid_to: form.valid_to.trim() || null,
+          max_uses: form.max_uses === '' ? null : Number(form.max_uses),
+        };
+        return edited ? updateDiscountCode(edited.id, payload) : createDiscountCode(payload);
+      },
+      success: edited ? 'کد تخفیف بروزرسانی شد' : 'کد تخفیف ثبت شد',
+      // The command's own text, when it sends one, says more than the general one.
+      failure: (err) => (typeof err === 'string' && err ? err : 'خطا در ذخیره کد تخفیف'),
+      after: () => {
+        reset();
+        return reload();
+      },
+    });
 
-  const remove = async (id: number) => {
-    setBusy(true);
-    try {
-      await deleteDiscountCode(id);
-      toast.success('کد تخفیف حذف شد');
-      setPending(null);
-      await reload();
-      if (edited?.id === id) reset();
-    } catch (err) {
-      console.error('Error deleting discount code:', err);
-      toast.error('خطا در حذف کد تخفیف');
-    } finally {
-      setBusy(false);
-    }
-  };
+  const remove = (id: number) =>
+    runAction({
+      busy: setBusy,
+      work: () => deleteDiscountCode(id),
+      success: 'کد تخفیف حذف شد',
+      failure: 'خطا در حذف کد تخفیف',
+      logAs: 'Error deleting discount code:',
+      after: async () => {
+        setPending(null);
+        await reload();
+        if (edited?.id === id) reset();
+      },
+    });
 
   const close = () => {
     setEdited(null);

@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useState } from 'react';
-import toast from 'react-hot-toast';
 import { Edit, ExternalLink, Plus, Scale, Trash2, Wallet } from 'lucide-react';
 import { getAccounts, getCurrencies, type Account, type Currency } from '../commands/money';
 import type { Party } from '../commands/types';
@@ -11,6 +10,7 @@ import Footer from '../shell/components/Footer';
 import { Field, inputClass, pageBackground } from '../shell/pages/formParts';
 import { faDate } from '../shell/pages/faDate';
 import { readViewMode, writeViewMode, type ViewMode } from '../shell/pagination';
+import { runAction } from '../shell/runAction';
 import { DeleteConfirm, SearchBox } from '../staff/staffParts';
 import { afghani, ensureDatabase, FormModal, LetterTile, RowButtons, useListQuery } from './catalogueParts';
 import { listPaidOf, type Doc, type PartyKind, type Payment } from './partyKinds';
@@ -57,58 +57,57 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
     [kind],
   );
 
-  const load = useCallback(async () => {
-    setLoading(true);
-    try {
-      await ensureDatabase();
-      await kind.prepare();
-      const list = await kind.list(query.page, query.perPage, query.search, query.sortBy, query.sortOrder);
-      setItems(list.items);
-      setTotal(list.total);
-      setTotals(await readTotals(list.items));
-    } catch (err) {
-      toast.error(t.listFailed);
-      console.error('Error loading data:', err);
-    } finally {
-      setLoading(false);
-    }
-  }, [kind, query, readTotals, t.listFailed]);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setLoading,
+        work: async () => {
+          await ensureDatabase();
+          await kind.prepare();
+          const list = await kind.list(query.page, query.perPage, query.search, query.sortBy, query.sortOrder);
+          setItems(list.items);
+          setTotal(list.total);
+          setTotals(await readTotals(list.items));
+        },
+        failure: t.listFailed,
+        logAs: 'Error loading data:',
+      }),
+    [kind, query, readTotals, t.listFailed],
+  );
 
   useEffect(() => {
     void load();
   }, [load]);
 
-  const loadBalance = async (party: Party) => {
-    setLoading(true);
-    try {
-      const [docs, accountList, currencyList] = await Promise.all([
-        kind.readDocs(),
-        getAccounts(),
-        kind.page === 'supplier' ? getCurrencies() : Promise.resolve([] as Currency[]),
-      ]);
-      const own = docs.filter((d) => d.partyId === party.id);
-      setAccounts(accountList.filter((a) => a.is_active));
-      setCurrencies(currencyList);
-      const payments = new Map<number, Payment[]>();
-      await Promise.all(
-        own.map(async (d) => {
-          try {
-            payments.set(d.id, await kind.readPayments(d.id));
-          } catch (err) {
-            console.error('Error loading payments:', err);
-            payments.set(d.id, []);
-          }
-        }),
-      );
-      // A dialog closed meanwhile stays closed.
-      setBalance((open) => (open && open.party.id === party.id ? { party, docs: own, payments } : open));
-    } catch (err) {
-      toast.error('خطا در بارگذاری اطلاعات بیلانس');
-      console.error('Error loading balance:', err);
-    } finally {
-      setLoading(false);
-    }
-  };
+  const loadBalance = (party: Party) =>
+    runAction({
+      busy: setLoading,
+      work: async () => {
+        const [docs, accountList, currencyList] = await Promise.all([
+          kind.readDocs(),
+          getAccounts(),
+          kind.page === 'supplier' ? getCurrencies() : Promise.resolve([] as Currency[]),
+        ]);
+        const own = docs.filter((d) => d.partyId === party.id);
+        setAccounts(accountList.filter((a) => a.is_active));
+        setCurrencies(currencyList);
+        const payments = new Map<number, Payment[]>();
+        await Promise.all(
+          own.map(async (d) => {
+            try {
+              payments.set(d.id, await kind.readPayments(d.id));
+            } catch (err) {
+              console.error('Error loading payments:', err);
+              payments.set(d.id, []);
+            }
+          }),
+        );
+        // A dialog closed meanwhile stays closed.
+        setBalance((open) => (open && open.party.id === party.id ? { party, docs: own, payments } : open));
+      },
+      failure: 'خطا در بارگذاری اطلاعات بیلانس',
+      logAs: 'Error loading balance:',
+    });
 
   const openBalance = (party: Party) => {
     setBalance({ party, docs: [], payments: new Map() });
@@ -120,16 +119,14 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
     await load();
   };
 
-  const deletePayment = async (payment: Payment) => {
-    try {
-      await kind.deletePayment(payment.id);
-      toast.success('پرداخت با موفقیت حذف شد');
-      await afterPaymentChange();
-    } catch (err) {
-      toast.error('خطا در حذف پرداخت');
-      console.error('Error deleting payment:', err);
-    }
-  };
+  const deletePayment = (payment: Payment) =>
+    runAction({
+      work: () => kind.deletePayment(payment.id),
+      success: 'پرداخت با موفقیت حذف شد',
+      failure: 'خطا در حذف پرداخت',
+      logAs: 'Error deleting payment:',
+      after: afterPaymentChange,
+    });
 
   const changeViewMode = (mode: ViewMode) => {
     setViewMode(mode);
@@ -151,46 +148,36 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
   };
   const set = (key: keyof PartyForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
 
-  const save = async () => {
-    const problem = partyFormProblem(form);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    setLoading(true);
-    const fields = [form.full_name, form.phone, form.address, form.email || null, form.notes || null] as const;
-    try {
-      if (editing) {
-        await kind.update(editing.id, ...fields);
-        toast.success(t.updated);
-      } else {
-        await kind.create(...fields);
-        toast.success(t.created);
-      }
-      closeForm();
-      await load();
-    } catch (err) {
-      toast.error(editing ? t.updateFailed : t.createFailed);
-      console.error('Error saving:', err);
-    } finally {
-      setLoading(false);
-    }
-  };
+  const save = () =>
+    runAction({
+      problem: partyFormProblem(form),
+      busy: setLoading,
+      work: () => {
+        const fields = [form.full_name, form.phone, form.address, form.email || null, form.notes || null] as const;
+        return editing ? kind.update(editing.id, ...fields) : kind.create(...fields);
+      },
+      success: editing ? t.updated : t.created,
+      failure: editing ? t.updateFailed : t.createFailed,
+      logAs: 'Error saving:',
+      after: () => {
+        closeForm();
+        return load();
+      },
+    });
 
   const confirmDelete = async () => {
     if (deleteId === null) return;
-    setLoading(true);
-    try {
-      await kind.remove(deleteId);
-      toast.success(t.deleted);
-      setDeleteId(null);
-      await load();
-    } catch (err) {
-      toast.error(t.deleteFailed);
-      console.error('Error deleting:', err);
-    } finally {
-      setLoading(false);
-    }
+    await runAction({
+      busy: setLoading,
+      work: () => kind.remove(deleteId),
+      success: t.deleted,
+      failure: t.deleteFailed,
+      logAs: 'Error deleting:',
+      after: () => {
+        setDeleteId(null);
+        return load();
+      },
+    });
   };
 
   const figures = (p: Party) => totals.get(p.id) ?? zeroTotals;

@@ -1,11 +1,11 @@
 // The payment form of a party's balance dialog: a customer pays a sale in its currency; a supplier
 // is paid for a purchase in a chosen currency at a rate.
 import { useState } from 'react';
-import toast from 'react-hot-toast';
 import type { Account, Currency } from '../commands/money';
 import DatePicker from '../shell/components/DatePicker';
 import { Field, inputClass } from '../shell/pages/formParts';
 import { todayStoredDate } from '../shell/dates';
+import { runAction } from '../shell/runAction';
 import { afghani, FormModal } from './catalogueParts';
 import type { Doc, PartyKind } from './partyKinds';
 import { createPurchasePayment } from '../commands/purchases';
@@ -46,33 +46,22 @@ export default function PartyPaymentForm({ kind, doc, partyName, paid, accounts,
   }));
   const set = (key: keyof Fields) => (value: string) => setF((old) => ({ ...old, [key]: value }));
 
-  const submit = async () => {
+  const submit = () => {
     const amount = parseFloat(f.amount);
-    if (!(amount > 0)) {
-      toast.error('مبلغ پرداخت باید بیشتر از صفر باشد');
-      return;
-    }
-    if (supplier && !f.currency) {
-      toast.error('انتخاب ارز الزامی است');
-      return;
-    }
-    const accountId = f.accountId === '' ? null : Number(f.accountId);
-    setBusy(true);
-    try {
-      if (supplier) {
-        await createPurchasePayment(doc.id, accountId, amount, f.currency, rateToSend(f.rate), f.date, f.notes || null);
-      } else {
-        const rate = doc.exchange_rate || 1;
-        await createSalePayment(doc.id, accountId, doc.currency_id ?? null, rate, amount, f.date);
-      }
-      toast.success('پرداخت با موفقیت ثبت شد');
-      onSaved();
-    } catch (err) {
-      toast.error('خطا در ثبت پرداخت');
-      console.error('Error creating payment:', err);
-    } finally {
-      setBusy(false);
-    }
+    return runAction<unknown>({
+      problem: !(amount > 0) ? 'مبلغ پرداخت باید بیشتر از صفر باشد' : supplier && !f.currency ? 'انتخاب ارز الزامی است' : null,
+      busy: setBusy,
+      work: () => {
+        const accountId = f.accountId === '' ? null : Number(f.accountId);
+        return supplier
+          ? createPurchasePayment(doc.id, accountId, amount, f.currency, rateToSend(f.rate), f.date, f.notes || null)
+          : createSalePayment(doc.id, accountId, doc.currency_id ?? null, doc.exchange_rate || 1, amount, f.date);
+      },
+      success: 'پرداخت با موفقیت ثبت شد',
+      failure: 'خطا در ثبت پرداخت',
+      logAs: 'Error creating payment:',
+      after: onSaved,
+    });
   };
 
   const accountChoice = (

@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useState } from 'react';
-import toast from 'react-hot-toast';
 import { Barcode, Edit, Plus, QrCode, Trash2 } from 'lucide-react';
 import { createProduct, deleteProduct, getProducts, getSuppliers, updateProduct } from '../commands/catalogue';
 import { getCurrencies, type Currency } from '../commands/money';
@@ -14,6 +13,7 @@ import { pageBackground } from '../shell/pages/formParts';
 import { faDate } from '../shell/pages/faDate';
 import { readViewMode, writeViewMode, type ViewMode } from '../shell/pagination';
 import { formatNumber } from '../shell/format';
+import { runAction } from '../shell/runAction';
 import { DeleteConfirm, SearchBox } from '../staff/staffParts';
 import { ensureDatabase, initLogged, LetterTile, RowButtons, useListQuery } from './catalogueParts';
 import { emptyProductForm, productFormOf, productValuesOf, type ProductForm } from './productForm';
@@ -50,29 +50,30 @@ export default function ProductPage({ onBack }: { onBack: () => void }) {
   const [deleteId, setDeleteId] = useState<number | null>(null);
   const { query, setSearch, listProps } = useListQuery('created_at');
 
-  const load = useCallback(async () => {
-    setLoading(true);
-    try {
-      await ensureDatabase();
-      await initLogged(initProductsTable);
-      const [list, currencyList, supplierList] = await Promise.all([
-        getProducts(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
-        getCurrencies().catch(() => [] as Currency[]),
-        getSuppliers(1, 1000, '', 'created_at', 'desc')
-          .then((answer) => answer.items)
-          .catch(() => [] as Party[]),
-      ]);
-      setProducts(list.items);
-      setTotal(list.total);
-      setCurrencies(currencyList);
-      setSuppliers(supplierList);
-    } catch (err) {
-      toast.error('خطا در دریافت اجناس');
-      console.error('Error loading data:', err);
-    } finally {
-      setLoading(false);
-    }
-  }, [query]);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setLoading,
+        work: async () => {
+          await ensureDatabase();
+          await initLogged(initProductsTable);
+          const [list, currencyList, supplierList] = await Promise.all([
+            getProducts(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
+            getCurrencies().catch(() => [] as Currency[]),
+            getSuppliers(1, 1000, '', 'created_at', 'desc')
+              .then((answer) => answer.items)
+              .catch(() => [] as Party[]),
+          ]);
+          setProducts(list.items);
+          setTotal(list.total);
+          setCurrencies(currencyList);
+          setSuppliers(supplierList);
+        },
+        failure: 'خطا در دریافت اجناس',
+        logAs: 'Error loading data:',
+      }),
+    [query],
+  );
 
   useEffect(() => {
     void load();
@@ -93,44 +94,33 @@ export default function ProductPage({ onBack }: { onBack: () => void }) {
     setForm(emptyProductForm);
   };
 
-  const save = async () => {
-    if (!form.name.trim()) {
-      toast.error('نام جنس الزامی است');
-      return;
-    }
-    setLoading(true);
-    try {
-      if (editing) {
-        await updateProduct(editing.id, ...productValuesOf(form));
-        toast.success('جنس با موفقیت بروزرسانی شد');
-      } else {
-        await createProduct(...productValuesOf(form));
-        toast.success('جنس با موفقیت ایجاد شد');
-      }
-      closeForm();
-      await load();
-    } catch (err) {
-      toast.error(editing ? 'خطا در بروزرسانی جنس' : 'خطا در ایجاد جنس');
-      console.error('Error saving product:', err);
-    } finally {
-      setLoading(false);
-    }
-  };
+  const save = () =>
+    runAction({
+      problem: form.name.trim() ? null : 'نام جنس الزامی است',
+      busy: setLoading,
+      work: () => (editing ? updateProduct(editing.id, ...productValuesOf(form)) : createProduct(...productValuesOf(form))),
+      success: editing ? 'جنس با موفقیت بروزرسانی شد' : 'جنس با موفقیت ایجاد شد',
+      failure: editing ? 'خطا در بروزرسانی جنس' : 'خطا در ایجاد جنس',
+      logAs: 'Error saving product:',
+      after: () => {
+        closeForm();
+        return load();
+      },
+    });
 
   const confirmDelete = async () => {
     if (deleteId === null) return;
-    setLoading(true);
-    try {
-      await deleteProduct(deleteId);
-      toast.success('جنس با موفقیت حذف شد');
-      setDeleteId(null);
-      await load();
-    } catch (err) {
-      toast.error('خطا در حذف جنس');
-      console.error('Error deleting product:', err);
-    } finally {
-      setLoading(false);
-    }
+    await runAction({
+      busy: setLoading,
+      work: () => deleteProduct(deleteId),
+      success: 'جنس با موفقیت حذف شد',
+      failure: 'خطا در حذف جنس',
+      logAs: 'Error deleting product:',
+      after: () => {
+        setDeleteId(null);
+        return load();
+      },
+    });
   };
 
   const currencyName = (id: number | null) => currencies.find((c) => c.id === id)?.name;

@@ -25,6 +25,7 @@ import PageHeader from '../shell/components/PageHeader';
 import { formatPersianDate } from '../shell/dates';
 import { faDate } from '../shell/pages/faDate';
 import { pageBackground } from '../shell/pages/formParts';
+import { runAction } from '../shell/runAction';
 import { decimalOf, wholeOf } from '../staff/staffForms';
 import { DeleteConfirm } from '../staff/staffParts';
 import { prepareTable, usePagedQuery } from '../staff/usePagedQuery';
@@ -49,6 +50,9 @@ interface PurchasePageProps {
 }
 
 const errorText = (err: unknown, fallback: string) => (typeof err === 'string' && err ? err : fallback);
+
+// Opening a purchase for its detail or for editing fails alike.
+const detailFailure = { failure: 'خطا در دریافت جزئیات خریداری', logAs: 'Error loading purchase:' };
 
 async function readSelected(id: number): Promise<SelectedPurchase> {
   const [detail, costs] = await Promise.all([getPurchase(id), getPurchaseAdditionalCosts(id)]);
@@ -78,35 +82,36 @@ export default function PurchasePage({ onBack }: PurchasePageProps) {
   const [deleteId, setDeleteId] = useState<number | null>(null);
   const [invoiceOpen, setInvoiceOpen] = useState(false);
 
-  const load = useCallback(async () => {
-    setBusy(true);
-    try {
-      await prepareTable(initPurchasesTable);
-      await prepareTable(initPurchasePaymentsTable);
-      const [list, parties, goods, unitList, money, held] = await Promise.all([
-        getPurchases(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
-        getSuppliers(1, 1000, '', 'created_at', 'desc'),
-        getProducts(1, 1000, '', 'created_at', 'desc'),
-        getUnits(),
-        getCurrencies(),
-        getAccounts().catch(() => [] as Account[]),
-      ]);
-      setPurchases(list.items);
-      setTotal(list.total);
-      setSuppliers(parties.items);
-      setProducts(goods.items);
-      setUnits(unitList);
-      setCurrencies(money);
-      setAccounts(held);
-      if (money.length > 0) setForm((f) => (f.currency_id === 0 ? { ...f, currency_id: money[0].id } : f));
-      setPaymentsBy(await paymentsOfEach(list.items, getPurchasePaymentsByPurchase));
-    } catch (err) {
-      toast.error('خطا در دریافت خریداریها');
-      console.error('Error loading purchases:', err);
-    } finally {
-      setBusy(false);
-    }
-  }, [query]);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setBusy,
+        work: async () => {
+          await prepareTable(initPurchasesTable);
+          await prepareTable(initPurchasePaymentsTable);
+          const [list, parties, goods, unitList, money, held] = await Promise.all([
+            getPurchases(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
+            getSuppliers(1, 1000, '', 'created_at', 'desc'),
+            getProducts(1, 1000, '', 'created_at', 'desc'),
+            getUnits(),
+            getCurrencies(),
+            getAccounts().catch(() => [] as Account[]),
+          ]);
+          setPurchases(list.items);
+          setTotal(list.total);
+          setSuppliers(parties.items);
+          setProducts(goods.items);
+          setUnits(unitList);
+          setCurrencies(money);
+          setAccounts(held);
+          if (money.length > 0) setForm((f) => (f.currency_id === 0 ? { ...f, currency_id: money[0].id } : f));
+          setPaymentsBy(await paymentsOfEach(list.items, getPurchasePaymentsByPurchase));
+        },
+        failure: 'خطا در دریافت خریداریها',
+        logAs: 'Error loading purchases:',
+      }),
+    [query],
+  );
 
   useEffect(() => {
     void load();
@@ -137,17 +142,16 @@ export default function PurchasePage({ onBack }: PurchasePageProps) {
     setFirstPayment(emptyPaymentForm(first));
     setFormOpen(true);
   };
-  const openEdit = async (purchase: Purchase) => {
-    try {
-      const detail = await readSelected(purchase.id);
-      setEditing(purchase);
-      setForm(purchaseFormOf(detail, detail.additional_costs));
-      setFormOpen(true);
-    } catch (err) {
-      toast.error('خطا در دریافت جزئیات خریداری');
-      console.error('Error loading purchase:', err);
-    }
-  };
+  const openEdit = (purchase: Purchase) =>
+    runAction({
+      work: async () => {
+        const detail = await readSelected(purchase.id);
+        setEditing(purchase);
+        setForm(purchaseFormOf(detail, detail.additional_costs));
+        setFormOpen(true);
+      },
+      ...detailFailure,
+    });
   const closeForm = () => {
     setFormOpen(false);
     setEditing(null);
@@ -171,68 +175,46 @@ export default function PurchasePage({ onBack }: PurchasePageProps) {
     }
   };
 
-  const save = async () => {
-    const problem = checkPurchaseForm(form);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    setBusy(true);
-    try {
-      if (editing) {
-        try {
-          await updatePurchase(editing.id, ...purchaseValuesOf(form));
-        } catch (err) {
-          toast.error('خطا در بروزرسانی خریداری');
-          console.error('Error updating purchase:', err);
-          return;
-        }
-        toast.success('خریداری با موفقیت بروزرسانی شد');
-      } else {
-        let created: Purchase;
-        try {
-          created = await createPurchase(...purchaseValuesOf(form));
-        } catch (err) {
-          toast.error('خطا در ایجاد خریداری');
-          console.error('Error creating purchase:', err);
-          return;
-        }
-        toast.success('خریداری با موفقیت ایجاد شد');
-        await recordFirstPayment(created.id);
-      }
-      closeForm();
-      await load();
-    } finally {
-      setBusy(false);
-    }
-  };
+  const save = () =>
+    runAction({
+      problem: checkPurchaseForm(form),
+      busy: setBusy,
+      work: () => (editing ? updatePurchase(editing.id, ...purchaseValuesOf(form)) : createPurchase(...purchaseValuesOf(form))),
+      success: editing ? 'خریداری با موفقیت بروزرسانی شد' : 'خریداری با موفقیت ایجاد شد',
+      failure: editing ? 'خطا در بروزرسانی خریداری' : 'خطا در ایجاد خریداری',
+      logAs: editing ? 'Error updating purchase:' : 'Error creating purchase:',
+      after: async (saved) => {
+        // Only a new purchase takes the first payment, once its own success has been shown.
+        if (!editing) await recordFirstPayment(saved.id);
+        closeForm();
+        await load();
+      },
+    });
 
   const confirmDelete = async () => {
     if (deleteId === null) return;
-    setBusy(true);
-    try {
-      await deletePurchase(deleteId);
-      toast.success('خریداری با موفقیت حذف شد');
-      setDeleteId(null);
-      await load();
-    } catch (err) {
-      toast.error('خطا در حذف خریداری');
-      console.error('Error deleting purchase:', err);
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      busy: setBusy,
+      work: () => deletePurchase(deleteId),
+      success: 'خریداری با موفقیت حذف شد',
+      failure: 'خطا در حذف خریداری',
+      logAs: 'Error deleting purchase:',
+      after: () => {
+        setDeleteId(null);
+        return load();
+      },
+    });
   };
 
   const openDetail = async (purchase: Purchase) => {
-    try {
-      setSelected(await readSelected(purchase.id));
-      setDetailOpen(true);
-    } catch (err) {
-      toast.error('خطا در دریافت جزئیات خریداری');
-      console.error('Error loading purchase:', err);
-      return;
-    }
-    await refreshPayments(purchase.id);
+    const opened = await runAction({
+      work: async () => {
+        setSelected(await readSelected(purchase.id));
+        setDetailOpen(true);
+      },
+      ...detailFailure,
+    });
+    if (opened) await refreshPayments(purchase.id);
   };
 
   /** From the row, the dialog works on the row's purchase; from the detail, on the one shown. */
@@ -245,42 +227,36 @@ export default function PurchasePage({ onBack }: PurchasePageProps) {
   const savePayment = async () => {
     if (!selected) return;
     const amount = decimalOf(paymentForm.amount);
-    if (!paymentForm.amount || !(amount > 0)) {
-      toast.error('مبلغ پرداخت باید بیشتر از صفر باشد');
-      return;
-    }
-    if (!paymentForm.currency) {
-      toast.error('انتخاب ارز الزامی است');
-      return;
-    }
-    setBusy(true);
-    try {
-      const accountId = paymentForm.account_id ? wholeOf(paymentForm.account_id) : null;
-      const rate = decimalOf(paymentForm.rate, 1);
-      await createPurchasePayment(selected.purchase.id, accountId, amount, paymentForm.currency, rate, paymentForm.date, paymentForm.notes);
-      toast.success('پرداخت با موفقیت ثبت شد');
-      setPaymentOpen(false);
-      await load();
-      await refreshPayments(selected.purchase.id);
-    } catch (err) {
-      toast.error('خطا در ثبت پرداخت');
-      console.error('Error saving payment:', err);
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      problem: !paymentForm.amount || !(amount > 0) ? 'مبلغ پرداخت باید بیشتر از صفر باشد' : !paymentForm.currency ? 'انتخاب ارز الزامی است' : null,
+      busy: setBusy,
+      work: () => {
+        const accountId = paymentForm.account_id ? wholeOf(paymentForm.account_id) : null;
+        const rate = decimalOf(paymentForm.rate, 1);
+        return createPurchasePayment(selected.purchase.id, accountId, amount, paymentForm.currency, rate, paymentForm.date, paymentForm.notes);
+      },
+      success: 'پرداخت با موفقیت ثبت شد',
+      failure: 'خطا در ثبت پرداخت',
+      logAs: 'Error saving payment:',
+      after: async () => {
+        setPaymentOpen(false);
+        await load();
+        await refreshPayments(selected.purchase.id);
+      },
+    });
   };
 
-  const removePayment = async (payment: PurchasePayment) => {
-    try {
-      await deletePurchasePayment(payment.id);
-      toast.success('پرداخت با موفقیت حذف شد');
-      await load();
-      await refreshPayments(payment.purchase_id);
-    } catch (err) {
-      toast.error('خطا در حذف پرداخت');
-      console.error('Error deleting payment:', err);
-    }
-  };
+  const removePayment = (payment: PurchasePayment) =>
+    runAction({
+      work: () => deletePurchasePayment(payment.id),
+      success: 'پرداخت با موفقیت حذف شد',
+      failure: 'خطا در حذف پرداخت',
+      logAs: 'Error deleting payment:',
+      after: async () => {
+        await load();
+        await refreshPayments(payment.purchase_id);
+      },
+    });
 
   if (invoiceOpen && selected) {
     const found = suppliers.find((s) => s.id === selected.purchase.supplier_id);

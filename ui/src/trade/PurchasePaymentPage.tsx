@@ -1,7 +1,6 @@
 // Supplier balances: every purchase payment a page at a time, each beside its purchase's total,
 // what has been paid for it and what is still owed; payments are recorded, edited and deleted here.
 import { useCallback, useEffect, useState } from 'react';
-import toast from 'react-hot-toast';
 import { Plus } from 'lucide-react';
 import { getSuppliers } from '../commands/catalogue';
 import { getPurchases } from '../commands/lists';
@@ -21,6 +20,7 @@ import PageHeader from '../shell/components/PageHeader';
 import { formatPersianDate } from '../shell/dates';
 import { formatNumber } from '../shell/format';
 import { pageBackground } from '../shell/pages/formParts';
+import { runAction } from '../shell/runAction';
 import { DeleteConfirm, EditDeleteButtons, SearchBox } from '../staff/staffParts';
 import { prepareTable, usePagedQuery } from '../staff/usePagedQuery';
 import PurchasePaymentFormDialog from './PurchasePaymentFormDialog';
@@ -55,31 +55,32 @@ export default function PurchasePaymentPage({ onBack }: PurchasePaymentPageProps
   const [form, setForm] = useState<PurchasePaymentForm>(() => emptyPurchasePaymentForm());
   const [deleteId, setDeleteId] = useState<number | null>(null);
 
-  const load = useCallback(async () => {
-    setBusy(true);
-    try {
-      await prepareTable(initPurchasePaymentsTable);
-      const [list, bought, parties, money, held] = await Promise.all([
-        getPurchasePayments(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
-        getPurchases(1, ALL, '', 'date', 'desc'),
-        getSuppliers(1, ALL, '', 'created_at', 'desc'),
-        getCurrencies(),
-        getAccounts(),
-      ]);
-      setPayments(list.items);
-      setTotal(list.total);
-      setPurchases(bought.items);
-      setSuppliers(parties.items);
-      setCurrencies(money);
-      setAccounts(held);
-      setPaymentsBy(await paymentsOfEach(bought.items, getPurchasePaymentsByPurchase));
-    } catch (err) {
-      toast.error('خطا در دریافت لیست پرداختها');
-      console.error('Error loading data:', err);
-    } finally {
-      setBusy(false);
-    }
-  }, [query]);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setBusy,
+        work: async () => {
+          await prepareTable(initPurchasePaymentsTable);
+          const [list, bought, parties, money, held] = await Promise.all([
+            getPurchasePayments(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
+            getPurchases(1, ALL, '', 'date', 'desc'),
+            getSuppliers(1, ALL, '', 'created_at', 'desc'),
+            getCurrencies(),
+            getAccounts(),
+          ]);
+          setPayments(list.items);
+          setTotal(list.total);
+          setPurchases(bought.items);
+          setSuppliers(parties.items);
+          setCurrencies(money);
+          setAccounts(held);
+          setPaymentsBy(await paymentsOfEach(bought.items, getPurchasePaymentsByPurchase));
+        },
+        failure: 'خطا در دریافت لیست پرداختها',
+        logAs: 'Error loading data:',
+      }),
+    [query],
+  );
 
   useEffect(() => {
     void load();
@@ -96,46 +97,38 @@ export default function PurchasePaymentPage({ onBack }: PurchasePaymentPageProps
     setForm(emptyPurchasePaymentForm());
   };
 
-  const save = async () => {
-    const problem = checkPurchasePaymentForm(form);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    const v = purchasePaymentValuesOf(form);
-    setBusy(true);
-    try {
-      if (editing) {
-        await updatePurchasePayment(editing.id, v.amount, v.currency, v.rate, v.date, v.notes);
-        toast.success('پرداخت با موفقیت بروزرسانی شد');
-      } else {
-        await createPurchasePayment(v.purchaseId, v.accountId, v.amount, v.currency, v.rate, v.date, v.notes);
-        toast.success('پرداخت با موفقیت ثبت شد');
-      }
-      closeForm();
-      await load();
-    } catch (err) {
-      toast.error(editing ? 'خطا در بروزرسانی پرداخت' : 'خطا در ثبت پرداخت');
-      console.error('Error saving payment:', err);
-    } finally {
-      setBusy(false);
-    }
-  };
+  const save = () =>
+    runAction({
+      problem: checkPurchasePaymentForm(form),
+      busy: setBusy,
+      work: () => {
+        const v = purchasePaymentValuesOf(form);
+        return editing
+          ? updatePurchasePayment(editing.id, v.amount, v.currency, v.rate, v.date, v.notes)
+          : createPurchasePayment(v.purchaseId, v.accountId, v.amount, v.currency, v.rate, v.date, v.notes);
+      },
+      success: editing ? 'پرداخت با موفقیت بروزرسانی شد' : 'پرداخت با موفقیت ثبت شد',
+      failure: editing ? 'خطا در بروزرسانی پرداخت' : 'خطا در ثبت پرداخت',
+      logAs: 'Error saving payment:',
+      after: () => {
+        closeForm();
+        return load();
+      },
+    });
 
   const confirmDelete = async () => {
     if (deleteId === null) return;
-    setBusy(true);
-    try {
-      await deletePurchasePayment(deleteId);
-      toast.success('پرداخت با موفقیت حذف شد');
-      setDeleteId(null);
-      await load();
-    } catch (err) {
-      toast.error('خطا در حذف پرداخت');
-      console.error('Error deleting payment:', err);
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      busy: setBusy,
+      work: () => deletePurchasePayment(deleteId),
+      success: 'پرداخت با موفقیت حذف شد',
+      failure: 'خطا در حذف پرداخت',
+      logAs: 'Error deleting payment:',
+      after: () => {
+        setDeleteId(null);
+        return load();
+      },
+    });
   };
 
   const figure = (label: string, value: number, colour: string) => (

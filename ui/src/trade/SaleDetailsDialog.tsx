@@ -1,5 +1,4 @@
 import { useEffect, useState } from 'react';
-import toast from 'react-hot-toast';
 import { DollarSign, Printer, Trash2, X } from 'lucide-react';
 import { getAccountBalanceByCurrency } from '../commands/money';
 import { createSalePayment, deleteSalePayment, type SaleAdditionalCost, type SaleDetail, type SalePayment } from '../commands/sales';
@@ -7,6 +6,7 @@ import DatePicker from '../shell/components/DatePicker';
 import Spinner from '../shell/components/Spinner';
 import { formatPersianDate, todayStoredDate } from '../shell/dates';
 import { inputClass } from '../shell/pages/formParts';
+import { runAction } from '../shell/runAction';
 import type { SaleLists } from './SaleFormDialog';
 import { rateOf } from './saleForm';
 
@@ -63,38 +63,34 @@ export default function SaleDetailsDialog({ shown, payments, lists, busy, setBus
       .catch((err) => console.error('Error loading balance:', err));
   }, [form.account_id, form.currency_id, currencies]);
 
-  const addPayment = async () => {
+  const addPayment = () => {
     const amount = parseFloat(form.amount);
-    if (!(amount > 0)) return void toast.error('مبلغ پرداخت باید بیشتر از صفر باشد');
-    if (!form.currency_id) return void toast.error('انتخاب ارز الزامی است');
-    setBusy(true);
-    try {
-      await createSalePayment(sale.id, form.account_id ? parseInt(form.account_id, 10) : null, parseInt(form.currency_id, 10), rateOf(form.exchange_rate), amount, form.date);
-      toast.success('پرداخت با موفقیت ثبت شد');
-      setForm(emptyPayment());
-      setBalance(null);
-      await onChanged();
-    } catch (err) {
-      console.error('Error adding payment:', err);
-      toast.error('خطا در ثبت پرداخت');
-    } finally {
-      setBusy(false);
-    }
+    return runAction({
+      problem: !(amount > 0) ? 'مبلغ پرداخت باید بیشتر از صفر باشد' : !form.currency_id ? 'انتخاب ارز الزامی است' : null,
+      busy: setBusy,
+      work: () =>
+        createSalePayment(sale.id, form.account_id ? parseInt(form.account_id, 10) : null, parseInt(form.currency_id, 10), rateOf(form.exchange_rate), amount, form.date),
+      success: 'پرداخت با موفقیت ثبت شد',
+      failure: 'خطا در ثبت پرداخت',
+      logAs: 'Error adding payment:',
+      after: () => {
+        setForm(emptyPayment());
+        setBalance(null);
+        return onChanged();
+      },
+    });
   };
 
   const removePayment = async (id: number) => {
     if (!window.confirm('آیا از حذف این پرداخت اطمینان دارید؟')) return;
-    setBusy(true);
-    try {
-      await deleteSalePayment(id);
-      toast.success('پرداخت حذف شد');
-      await onChanged();
-    } catch (err) {
-      console.error('Error deleting payment:', err);
-      toast.error('خطا در حذف پرداخت');
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      busy: setBusy,
+      work: () => deleteSalePayment(id),
+      success: 'پرداخت حذف شد',
+      failure: 'خطا در حذف پرداخت',
+      logAs: 'Error deleting payment:',
+      after: onChanged,
+    });
   };
 
   const name = (list: { id: number; name: string }[], id: number) => list.find((x) => x.id === id)?.name ?? `ID: ${id}`;

@@ -8,6 +8,7 @@ import DatePicker from '../shell/components/DatePicker';
 import SearchableSelect from '../shell/components/SearchableSelect';
 import { BusyButton, CancelButton, Field, inputClass } from '../shell/pages/formParts';
 import { formatPersianDate, todayStoredDate } from '../shell/dates';
+import { runAction } from '../shell/runAction';
 import {
   computeItemTotal,
   computeOrderDiscount,
@@ -189,13 +190,14 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
 
   const applyCode = async () => {
     if (!code) return;
-    try {
-      const [type, value] = await validateDiscountCode(code, subtotal);
-      setForm((f) => ({ ...f, order_discount_type: type, order_discount_value: value }));
-      toast.success('کد تخفیف اعمال شد');
-    } catch (err) {
-      toast.error(failure(err) || 'کد تخفیف معتبر نیست');
-    }
+    await runAction({
+      work: async () => {
+        const [type, value] = await validateDiscountCode(code, subtotal);
+        setForm((f) => ({ ...f, order_discount_type: type, order_discount_value: value }));
+      },
+      success: 'کد تخفیف اعمال شد',
+      failure: (err) => failure(err) || 'کد تخفیف معتبر نیست',
+    });
   };
 
   const problem = (): string | null => {
@@ -229,26 +231,23 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
     }
   };
 
-  const save = async () => {
-    const refusal = problem();
-    if (refusal) return void toast.error(refusal);
-    setBusy(true);
-    try {
-      if (editing) {
-        await updateSale(editing.detail.sale.id, ...saleArguments(form, Number(form.paid_amount) || 0));
-        toast.success('فروش با موفقیت بروزرسانی شد');
-      } else {
-        const withPayment = paymentAmount > 0 && payment.currency_id !== '';
-        const sale = await createSale(...saleArguments(form, withPayment ? 0 : Number(form.paid_amount) || 0));
-        toast.success('فروش با موفقیت ثبت شد');
+  const save = () => {
+    const withPayment = !editing && paymentAmount > 0 && payment.currency_id !== '';
+    return runAction({
+      problem: problem(),
+      busy: setBusy,
+      work: () =>
+        editing
+          ? updateSale(editing.detail.sale.id, ...saleArguments(form, Number(form.paid_amount) || 0))
+          : createSale(...saleArguments(form, withPayment ? 0 : Number(form.paid_amount) || 0)),
+      success: editing ? 'فروش با موفقیت بروزرسانی شد' : 'فروش با موفقیت ثبت شد',
+      // The command's own refusal says more than the general text.
+      failure: (err) => failure(err) || (editing ? 'خطا در بروزرسانی فروش' : 'خطا در ثبت فروش'),
+      after: async (sale) => {
         if (withPayment) await recordInitialPayment(sale.id);
-      }
-      onSaved();
-    } catch (err) {
-      toast.error(failure(err) || (editing ? 'خطا در بروزرسانی فروش' : 'خطا در ثبت فروش'));
-    } finally {
-      setBusy(false);
-    }
+        onSaved();
+      },
+    });
   };
 
   const currencyRate = (id: string) => currencies.find((c) => String(c.id) === id)?.rate || 1;

@@ -19,6 +19,7 @@ import PageHeader from '../shell/components/PageHeader';
 import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
 import Footer from '../shell/components/Footer';
 import { pageBackground } from '../shell/pages/formParts';
+import { runAction } from '../shell/runAction';
 import { formatNumber } from '../shell/format';
 import { formatPersianDate } from '../shell/dates';
 import { faDate } from '../shell/pages/faDate';
@@ -35,6 +36,9 @@ interface SalesPageProps {
 }
 
 const emptyLists: SaleLists = { customers: [], products: [], services: [], units: [], currencies: [], accounts: [], baseCurrency: null };
+
+// Opening a sale for its detail or for editing fails alike.
+const detailFailure = { failure: 'خطا در دریافت جزئیات فروش', logAs: 'Error loading sale:' };
 
 async function prepareSaleTables() {
   await prepareTable(async () => {
@@ -59,37 +63,38 @@ export default function SalesPage({ onBack, onOpenInvoice }: SalesPageProps) {
   const [codeForm, setCodeForm] = useState<CodeForm>(emptyCodeForm);
   const { query, setSearch, listProps } = usePagedQuery('date');
 
-  const load = useCallback(async () => {
-    setBusy(true);
-    try {
-      await prepareSaleTables();
-      const [page, customers, products, units, currencies, accounts, services] = await Promise.all([
-        getSales(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
-        getCustomers(1, 1000),
-        getProducts(1, 1000),
-        getUnits(),
-        getCurrencies(),
-        getAccounts(),
-        getServices(1, 1000),
-      ]);
-      setSales(page.items as unknown as Sale[]);
-      setTotal(page.total);
-      setLists((old) => ({
-        customers: customers.items,
-        products: products.items,
-        services: services.items,
-        units: units ?? [],
-        currencies: currencies ?? [],
-        accounts: accounts ?? [],
-        baseCurrency: (currencies ?? []).find((c: Currency) => c.base) ?? old.baseCurrency,
-      }));
-    } catch (err) {
-      console.error('Error loading sales:', err);
-      toast.error('خطا در دریافت لیست فروشات');
-    } finally {
-      setBusy(false);
-    }
-  }, [query]);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setBusy,
+        work: async () => {
+          await prepareSaleTables();
+          const [page, customers, products, units, currencies, accounts, services] = await Promise.all([
+            getSales(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
+            getCustomers(1, 1000),
+            getProducts(1, 1000),
+            getUnits(),
+            getCurrencies(),
+            getAccounts(),
+            getServices(1, 1000),
+          ]);
+          setSales(page.items as unknown as Sale[]);
+          setTotal(page.total);
+          setLists((old) => ({
+            customers: customers.items,
+            products: products.items,
+            services: services.items,
+            units: units ?? [],
+            currencies: currencies ?? [],
+            accounts: accounts ?? [],
+            baseCurrency: (currencies ?? []).find((c: Currency) => c.base) ?? old.baseCurrency,
+          }));
+        },
+        failure: 'خطا در دریافت لیست فروشات',
+        logAs: 'Error loading sales:',
+      }),
+    [query],
+  );
 
   useEffect(() => {
     void load();
@@ -103,16 +108,15 @@ export default function SalesPage({ onBack, onOpenInvoice }: SalesPageProps) {
     };
   }, [openNew]);
 
-  const openEdit = async (sale: Sale) => {
-    try {
-      const detail = await getSale(sale.id);
-      const costs = await getSaleAdditionalCosts(sale.id);
-      setForm((f) => ({ editing: { detail, costs }, key: (f?.key ?? 0) + 1 }));
-    } catch (err) {
-      console.error('Error loading sale:', err);
-      toast.error('خطا در دریافت جزئیات فروش');
-    }
-  };
+  const openEdit = (sale: Sale) =>
+    runAction({
+      work: async () => {
+        const detail = await getSale(sale.id);
+        const costs = await getSaleAdditionalCosts(sale.id);
+        setForm((f) => ({ editing: { detail, costs }, key: (f?.key ?? 0) + 1 }));
+      },
+      ...detailFailure,
+    });
 
   const loadPayments = async (saleId: number) => {
     try {
@@ -130,18 +134,15 @@ export default function SalesPage({ onBack, onOpenInvoice }: SalesPageProps) {
     return { ...detail, additional_costs };
   };
 
-  const openDetail = async (sale: Sale) => {
-    let detail: ShownSale;
-    try {
-      detail = await loadDetail(sale.id);
-    } catch (err) {
-      console.error('Error loading sale:', err);
-      toast.error('خطا در دریافت جزئیات فروش');
-      return;
-    }
-    await loadPayments(sale.id);
-    setShown(detail);
-  };
+  const openDetail = (sale: Sale) =>
+    runAction({
+      work: () => loadDetail(sale.id),
+      after: async (detail) => {
+        await loadPayments(sale.id);
+        setShown(detail);
+      },
+      ...detailFailure,
+    });
 
   const refreshDetail = async () => {
     if (!shown) return;
@@ -176,18 +177,17 @@ export default function SalesPage({ onBack, onOpenInvoice }: SalesPageProps) {
 
   const confirmDelete = async () => {
     if (pendingDelete === null) return;
-    setBusy(true);
-    try {
-      await deleteSale(pendingDelete);
-      toast.success('فروش با موفقیت حذف شد');
-      setPendingDelete(null);
-      await load();
-    } catch (err) {
-      console.error('Error deleting sale:', err);
-      toast.error('خطا در حذف فروش');
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      busy: setBusy,
+      work: () => deleteSale(pendingDelete),
+      success: 'فروش با موفقیت حذف شد',
+      failure: 'خطا در حذف فروش',
+      logAs: 'Error deleting sale:',
+      after: () => {
+        setPendingDelete(null);
+        return load();
+      },
+    });
   };
 
   const openCodes = async () => {

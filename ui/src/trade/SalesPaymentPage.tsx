@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useState } from 'react';
-import toast from 'react-hot-toast';
 import { Plus, Trash2 } from 'lucide-react';
 import { dbIsOpen, dbOpen } from '../commands/database';
 import { getSales } from '../commands/lists';
@@ -14,6 +13,7 @@ import Footer from '../shell/components/Footer';
 import { Field, inputClass } from '../shell/pages/formParts';
 import { formatNumber } from '../shell/format';
 import { formatPersianDate, todayStoredDate } from '../shell/dates';
+import { runAction } from '../shell/runAction';
 import { DeleteConfirm, FormDialog, SearchBox } from '../staff/staffParts';
 import { usePagedQuery } from '../staff/usePagedQuery';
 
@@ -46,37 +46,38 @@ export default function SalesPaymentPage({ onBack }: { onBack: () => void }) {
   const [pendingDelete, setPendingDelete] = useState<number | null>(null);
   const { query, setSearch, listProps } = usePagedQuery('date');
 
-  const load = useCallback(async () => {
-    setLoading(true);
-    try {
-      if (!(await dbIsOpen())) await dbOpen('db');
-      const [saleList, customerList, accountList] = await Promise.all([
-        getSales(1, 10000, query.search, query.sortBy, query.sortOrder),
-        getCustomers(1, 10000),
-        getAccounts(),
-      ]);
-      const loaded = saleList.items as unknown as Sale[];
-      setSales(loaded);
-      setCustomers(customerList.items);
-      setAccounts(accountList);
-      const flat: SalePayment[] = [];
-      const map: Record<number, SalePayment[]> = {};
-      await Promise.all(
-        loaded.map(async (sale) => {
-          const list = await getSalePayments(sale.id).catch(() => [] as SalePayment[]);
-          map[sale.id] = list;
-          flat.push(...list);
-        }),
-      );
-      setBySale(map);
-      setPayments(flat);
-    } catch (err) {
-      toast.error('خطا در دریافت لیست پرداختها');
-      console.error('Error loading data:', err);
-    } finally {
-      setLoading(false);
-    }
-  }, [query.search, query.sortBy, query.sortOrder]);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setLoading,
+        work: async () => {
+          if (!(await dbIsOpen())) await dbOpen('db');
+          const [saleList, customerList, accountList] = await Promise.all([
+            getSales(1, 10000, query.search, query.sortBy, query.sortOrder),
+            getCustomers(1, 10000),
+            getAccounts(),
+          ]);
+          const loaded = saleList.items as unknown as Sale[];
+          setSales(loaded);
+          setCustomers(customerList.items);
+          setAccounts(accountList);
+          const flat: SalePayment[] = [];
+          const map: Record<number, SalePayment[]> = {};
+          await Promise.all(
+            loaded.map(async (sale) => {
+              const list = await getSalePayments(sale.id).catch(() => [] as SalePayment[]);
+              map[sale.id] = list;
+              flat.push(...list);
+            }),
+          );
+          setBySale(map);
+          setPayments(flat);
+        },
+        failure: 'خطا در دریافت لیست پرداختها',
+        logAs: 'Error loading data:',
+      }),
+    [query.search, query.sortBy, query.sortOrder],
+  );
 
   useEffect(() => {
     void load();
@@ -85,49 +86,40 @@ export default function SalesPaymentPage({ onBack }: { onBack: () => void }) {
   const customerName = (sale: Sale | undefined) => customers.find((c) => c.id === sale?.customer_id)?.full_name ?? 'نامشخص';
   const saleOf = (id: number) => sales.find((s) => s.id === id);
 
-  const save = async () => {
+  const save = () => {
     const amount = parseFloat(form.amount);
-    if (!form.saleId) return void toast.error('انتخاب فروش الزامی است');
-    if (!form.amount || !(amount > 0)) return void toast.error('مقدار الزامی است');
-    if (!form.date) return void toast.error('تاریخ الزامی است');
     const saleId = parseInt(form.saleId, 10);
-    const sale = saleOf(saleId);
-    setLoading(true);
-    try {
-      await createSalePayment(
-        saleId,
-        form.accountId ? parseInt(form.accountId, 10) : null,
-        sale?.currency_id ?? null,
-        sale?.exchange_rate || 1,
-        amount,
-        form.date,
-      );
-      toast.success('پرداخت با موفقیت ثبت شد');
-      setFormOpen(false);
-      setForm(emptyForm());
-      await load();
-    } catch (err) {
-      toast.error('خطا در ثبت پرداخت');
-      console.error('Error saving payment:', err);
-    } finally {
-      setLoading(false);
-    }
+    return runAction({
+      problem: !form.saleId ? 'انتخاب فروش الزامی است' : !form.amount || !(amount > 0) ? 'مقدار الزامی است' : !form.date ? 'تاریخ الزامی است' : null,
+      busy: setLoading,
+      work: () => {
+        const sale = saleOf(saleId);
+        return createSalePayment(saleId, form.accountId ? parseInt(form.accountId, 10) : null, sale?.currency_id ?? null, sale?.exchange_rate || 1, amount, form.date);
+      },
+      success: 'پرداخت با موفقیت ثبت شد',
+      failure: 'خطا در ثبت پرداخت',
+      logAs: 'Error saving payment:',
+      after: () => {
+        setFormOpen(false);
+        setForm(emptyForm());
+        return load();
+      },
+    });
   };
 
   const confirmDelete = async () => {
     if (pendingDelete === null) return;
-    setLoading(true);
-    try {
-      await deleteSalePayment(pendingDelete);
-      toast.success('پرداخت با موفقیت حذف شد');
-      setPendingDelete(null);
-      await load();
-    } catch (err) {
-      toast.error('خطا در حذف پرداخت');
-      console.error('Error deleting payment:', err);
-    } finally {
-      setLoading(false);
-    }
+    await runAction({
+      busy: setLoading,
+      work: () => deleteSalePayment(pendingDelete),
+      success: 'پرداخت با موفقیت حذف شد',
+      failure: 'خطا در حذف پرداخت',
+      logAs: 'Error deleting payment:',
+      after: () => {
+        setPendingDelete(null);
+        return load();
+      },
+    });
   };
 
   const columns: DataTableColumn<SalePayment>[] = [

@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useState } from 'react';
-import toast from 'react-hot-toast';
 import { Edit, Plus, Trash2 } from 'lucide-react';
 import { createService, deleteService, getService, getServices, updateService } from '../commands/catalogue';
 import { getCurrencies, type Currency } from '../commands/money';
@@ -9,6 +8,7 @@ import PageHeader from '../shell/components/PageHeader';
 import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
 import { Field, inputClass, pageBackground } from '../shell/pages/formParts';
 import { formatNumber } from '../shell/format';
+import { runAction } from '../shell/runAction';
 import { DeleteConfirm, SearchBox } from '../staff/staffParts';
 import { ensureDatabase, FormModal, initLogged, RowButtons, useListQuery } from './catalogueParts';
 
@@ -33,25 +33,26 @@ export default function ServicePage({ onBack }: { onBack: () => void }) {
   const [deleteId, setDeleteId] = useState<number | null>(null);
   const { query, setSearch, listProps } = useListQuery('name', 'asc');
 
-  const load = useCallback(async () => {
-    setLoading(true);
-    try {
-      await ensureDatabase();
-      await initLogged(initServicesTable);
-      const [list, currencyList] = await Promise.all([
-        getServices(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
-        getCurrencies(),
-      ]);
-      setServices(list.items);
-      setTotal(list.total);
-      setCurrencies(currencyList);
-    } catch (err) {
-      toast.error('خطا در دریافت لیست خدمات');
-      console.error('Error loading services:', err);
-    } finally {
-      setLoading(false);
-    }
-  }, [query]);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setLoading,
+        work: async () => {
+          await ensureDatabase();
+          await initLogged(initServicesTable);
+          const [list, currencyList] = await Promise.all([
+            getServices(query.page, query.perPage, query.search, query.sortBy, query.sortOrder),
+            getCurrencies(),
+          ]);
+          setServices(list.items);
+          setTotal(list.total);
+          setCurrencies(currencyList);
+        },
+        failure: 'خطا در دریافت لیست خدمات',
+        logAs: 'Error loading services:',
+      }),
+    [query],
+  );
 
   useEffect(() => {
     void load();
@@ -61,19 +62,20 @@ export default function ServicePage({ onBack }: { onBack: () => void }) {
     setEditing(null);
     setForm(emptyForm);
     if (service) {
-      try {
-        const found = await getService(service.id);
-        setEditing(found);
-        setForm({
-          name: found.name,
-          price: String(found.price),
-          currency_id: found.currency_id === null ? '' : String(found.currency_id),
-          description: found.description ?? '',
-        });
-      } catch (err) {
-        toast.error('خطا در دریافت جزئیات خدمت');
-        console.error('Error loading service:', err);
-      }
+      await runAction({
+        work: async () => {
+          const found = await getService(service.id);
+          setEditing(found);
+          setForm({
+            name: found.name,
+            price: String(found.price),
+            currency_id: found.currency_id === null ? '' : String(found.currency_id),
+            description: found.description ?? '',
+          });
+        },
+        failure: 'خطا در دریافت جزئیات خدمت',
+        logAs: 'Error loading service:',
+      });
     }
     setDialogOpen(true);
   };
@@ -83,52 +85,38 @@ export default function ServicePage({ onBack }: { onBack: () => void }) {
     setForm(emptyForm);
   };
 
-  const save = async () => {
+  const save = () => {
     const name = form.name.trim();
-    if (!name) {
-      toast.error('نام خدمت الزامی است');
-      return;
-    }
     const price = parseFloat(form.price);
-    if (Number.isNaN(price) || price < 0) {
-      toast.error('قیمت باید بزرگتر از صفر باشد');
-      return;
-    }
     const currencyId = form.currency_id === '' ? null : Number(form.currency_id);
     const description = form.description.trim() || null;
-    setLoading(true);
-    try {
-      if (editing) {
-        await updateService(editing.id, name, price, currencyId, description);
-        toast.success('خدمت با موفقیت بروزرسانی شد');
-      } else {
-        await createService(name, price, currencyId, description);
-        toast.success('خدمت با موفقیت اضافه شد');
-      }
-      closeDialog();
-      await load();
-    } catch (err) {
-      toast.error(editing ? 'خطا در بروزرسانی خدمت' : 'خطا در ثبت خدمت');
-      console.error('Error saving service:', err);
-    } finally {
-      setLoading(false);
-    }
+    return runAction({
+      problem: !name ? 'نام خدمت الزامی است' : Number.isNaN(price) || price < 0 ? 'قیمت باید بزرگتر از صفر باشد' : null,
+      busy: setLoading,
+      work: () => (editing ? updateService(editing.id, name, price, currencyId, description) : createService(name, price, currencyId, description)),
+      success: editing ? 'خدمت با موفقیت بروزرسانی شد' : 'خدمت با موفقیت اضافه شد',
+      failure: editing ? 'خطا در بروزرسانی خدمت' : 'خطا در ثبت خدمت',
+      logAs: 'Error saving service:',
+      after: () => {
+        closeDialog();
+        return load();
+      },
+    });
   };
 
   const confirmDelete = async () => {
     if (deleteId === null) return;
-    setLoading(true);
-    try {
-      await deleteService(deleteId);
-      toast.success('خدمت با موفقیت حذف شد');
-      setDeleteId(null);
-      await load();
-    } catch (err) {
-      toast.error('خطا در حذف خدمت');
-      console.error('Error deleting service:', err);
-    } finally {
-      setLoading(false);
-    }
+    await runAction({
+      busy: setLoading,
+      work: () => deleteService(deleteId),
+      success: 'خدمت با موفقیت حذف شد',
+      failure: 'خطا در حذف خدمت',
+      logAs: 'Error deleting service:',
+      after: () => {
+        setDeleteId(null);
+        return load();
+      },
+    });
   };
 
   const currencyName = (id: number | null) => currencies.find((c) => c.id === id)?.name ?? '';

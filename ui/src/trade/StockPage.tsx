@@ -1,11 +1,11 @@
 import { useEffect, useMemo, useState } from 'react';
-import toast from 'react-hot-toast';
 import { FileSpreadsheet } from 'lucide-react';
 import { getStockByBatches, type StockByBatch } from '../commands/sales';
 import PageHeader from '../shell/components/PageHeader';
 import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
 import Footer from '../shell/components/Footer';
 import { pageBackground } from '../shell/pages/formParts';
+import { runAction } from '../shell/runAction';
 import { formatPersianDate } from '../shell/dates';
 import { exportStockToExcel, stockColumns, type StockTotals } from './stockExport';
 
@@ -95,15 +95,13 @@ export default function StockPage({ onBack }: { onBack: () => void }) {
   const totals = useMemo(() => stockTotals(rows), [rows]);
   const shown = rows.slice((page - 1) * perPage, page * perPage);
 
-  const exportFile = async () => {
-    try {
-      await exportStockToExcel(rows, totals);
-      toast.success('خروجی با موفقیت ذخیره شد');
-    } catch (err) {
-      console.error('Export failed:', err);
-      toast.error('خطا در خروجی گرفتن');
-    }
-  };
+  const exportFile = () =>
+    runAction({
+      work: () => exportStockToExcel(rows, totals),
+      success: 'خروجی با موفقیت ذخیره شد',
+      failure: 'خطا در خروجی گرفتن',
+      logAs: 'Export failed:',
+    });
 
   return (
     <div dir="rtl" className={pageBackground}>

@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useState } from 'react';
-import toast from 'react-hot-toast';
 import { Edit, Plus, Ruler, Save, Trash2 } from 'lucide-react';
 import { createUnit, createUnitGroup, deleteUnit, getUnitGroups, getUnits, updateUnit } from '../commands/catalogue';
 import { initUnitGroupsTable, initUnitsTable } from '../commands/tables';
@@ -9,6 +8,7 @@ import Footer from '../shell/components/Footer';
 import Spinner from '../shell/components/Spinner';
 import { CancelButton, Field, inputClass, pageBackground } from '../shell/pages/formParts';
 import { faDate } from '../shell/pages/faDate';
+import { runAction } from '../shell/runAction';
 import { DeleteConfirm } from '../staff/staffParts';
 import { DialogHead, ensureDatabase, FormModal, initLogged, Modal, RowButtons } from './catalogueParts';
 import { convertUnits, formatConversion, ratioToSend, targetUnits, type ExtraOperation } from './unitConvert';
@@ -129,22 +129,23 @@ export default function UnitPage({ onBack }: { onBack: () => void }) {
   const [groupName, setGroupName] = useState('');
   const [deleteId, setDeleteId] = useState<number | null>(null);
 
-  const load = useCallback(async () => {
-    setBusy(true);
-    try {
-      await ensureDatabase();
-      await initLogged(initUnitGroupsTable, 'Unit groups table initialization:');
-      await initLogged(initUnitsTable, 'Units table initialization:');
-      const [unitList, groupList] = await Promise.all([getUnits(), getUnitGroups()]);
-      setUnits(unitList);
-      setGroups(groupList);
-    } catch (err) {
-      toast.error('خطا در دریافت واحدها');
-      console.error('Error loading units:', err);
-    } finally {
-      setBusy(false);
-    }
-  }, []);
+  const load = useCallback(
+    () =>
+      runAction({
+        busy: setBusy,
+        work: async () => {
+          await ensureDatabase();
+          await initLogged(initUnitGroupsTable, 'Unit groups table initialization:');
+          await initLogged(initUnitsTable, 'Units table initialization:');
+          const [unitList, groupList] = await Promise.all([getUnits(), getUnitGroups()]);
+          setUnits(unitList);
+          setGroups(groupList);
+        },
+        failure: 'خطا در دریافت واحدها',
+        logAs: 'Error loading units:',
+      }),
+    [],
+  );
 
   useEffect(() => {
     void load();
@@ -165,61 +166,54 @@ export default function UnitPage({ onBack }: { onBack: () => void }) {
     setGroupName('');
   };
 
-  const save = async () => {
-    if (!form.name.trim()) {
-      toast.error('نام واحد الزامی است');
-      return;
-    }
-    setBusy(true);
-    const groupId = form.groupId === '' ? null : Number(form.groupId);
-    const ratio = ratioToSend(form.ratio);
-    try {
-      if (editing) {
-        await updateUnit(editing.id, form.name, groupId, ratio, form.isBase);
-        toast.success('واحد با موفقیت بروزرسانی شد');
-      } else {
-        await createUnit(form.name, groupId, ratio, form.isBase);
-        toast.success('واحد با موفقیت ایجاد شد');
-      }
-      closeForm();
-      await load();
-    } catch (err) {
-      toast.error(editing ? 'خطا در بروزرسانی واحد' : 'خطا در ایجاد واحد');
-      console.error('Error saving unit:', err);
-    } finally {
-      setBusy(false);
-    }
-  };
+  const save = () =>
+    runAction({
+      problem: form.name.trim() ? null : 'نام واحد الزامی است',
+      busy: setBusy,
+      work: () => {
+        const groupId = form.groupId === '' ? null : Number(form.groupId);
+        const ratio = ratioToSend(form.ratio);
+        return editing ? updateUnit(editing.id, form.name, groupId, ratio, form.isBase) : createUnit(form.name, groupId, ratio, form.isBase);
+      },
+      success: editing ? 'واحد با موفقیت بروزرسانی شد' : 'واحد با موفقیت ایجاد شد',
+      failure: editing ? 'خطا در بروزرسانی واحد' : 'خطا در ایجاد واحد',
+      logAs: 'Error saving unit:',
+      after: () => {
+        closeForm();
+        return load();
+      },
+    });
 
   const saveGroup = async () => {
     const name = groupName.trim();
     if (!name) return;
-    try {
-      const group = await createUnitGroup(name);
-      setGroups(await getUnitGroups());
-      setForm((f) => ({ ...f, groupId: String(group.id) }));
-      closeGroupDialog();
-      toast.success('گروه با موفقیت اضافه شد');
-    } catch (err) {
-      toast.error('خطا در ایجاد گروه');
-      console.error('Error creating unit group:', err);
-    }
+    // The new group is chosen and its dialog closed before the success is shown.
+    await runAction({
+      work: async () => {
+        const group = await createUnitGroup(name);
+        setGroups(await getUnitGroups());
+        setForm((f) => ({ ...f, groupId: String(group.id) }));
+        closeGroupDialog();
+      },
+      success: 'گروه با موفقیت اضافه شد',
+      failure: 'خطا در ایجاد گروه',
+      logAs: 'Error creating unit group:',
+    });
   };
 
   const confirmDelete = async () => {
     if (deleteId === null) return;
-    setBusy(true);
-    try {
-      await deleteUnit(deleteId);
-      toast.success('واحد با موفقیت حذف شد');
-      setDeleteId(null);
-      await load();
-    } catch (err) {
-      toast.error('خطا در حذف واحد');
-      console.error('Error deleting unit:', err);
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      busy: setBusy,
+      work: () => deleteUnit(deleteId),
+      success: 'واحد با موفقیت حذف شد',
+      failure: 'خطا در حذف واحد',
+      logAs: 'Error deleting unit:',
+      after: () => {
+        setDeleteId(null);
+        return load();
+      },
+    });
   };
 
   return (

@@ -7,6 +7,7 @@ import { openDialog } from '../../commands/plugins';
 import { initCompanySettingsTable } from '../../commands/tables';
 import type { CompanySettings } from '../../commands/types';
 import Footer from '../components/Footer';
+import { runAction } from '../runAction';
 import { applyFont, fontSettingOf, getAvailableFonts } from '../fonts';
 import { companyTexts as t, isCancelled } from './companyTexts';
 import { pickImage } from './imageFile';
@@ -115,34 +116,29 @@ export default function CompanySettingsPage({ onBack, onNavigate }: CompanySetti
     }
   };
 
-  const save = async (event: FormEvent) => {
+  const save = (event: FormEvent) => {
     event.preventDefault();
-    if (!form.name.trim()) {
-      toast.error(t.errors.nameRequired);
-      return;
-    }
-    setSaving(true);
-    try {
-      const saved = await updateCompanySettings({
-        name: form.name,
-        logo: form.logo,
-        phone: form.phone,
-        address: form.address,
-        font: form.font,
-        auto_backup_dir: form.auto_backup_dir.trim() || null,
-      });
-      toast.success(t.success.updated);
-      try {
-        await applyFont(saved.font || null);
-      } catch (err) {
-        console.error('Error applying font:', err);
-      }
-    } catch (err) {
-      toast.error(t.errors.update);
-      console.error('Error updating company settings:', err);
-    } finally {
-      setSaving(false);
-    }
+    return runAction({
+      problem: form.name.trim() ? null : t.errors.nameRequired,
+      busy: setSaving,
+      work: () =>
+        updateCompanySettings({
+          name: form.name,
+          logo: form.logo,
+          phone: form.phone,
+          address: form.address,
+          font: form.font,
+          auto_backup_dir: form.auto_backup_dir.trim() || null,
+        }),
+      success: t.success.updated,
+      failure: t.errors.update,
+      logAs: 'Error updating company settings:',
+      // The settings are saved either way; a font that does not apply is only logged.
+      after: (saved) =>
+        applyFont(saved.font || null).catch((err) => {
+          console.error('Error applying font:', err);
+        }),
+    });
   };
 
   if (loading) {

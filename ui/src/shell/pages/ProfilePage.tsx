@@ -4,6 +4,7 @@ import toast from 'react-hot-toast';
 import { Camera, Lock, Save, Shield, User as UserIcon } from 'lucide-react';
 import type { User } from '../../commands/types';
 import Footer from '../components/Footer';
+import { runAction } from '../runAction';
 import { getUserById, toSessionUser, updateProfile, type AppUser } from '../users/userData';
 import { checkPasswordChange, profileTexts as t, type PasswordFields } from './profileTexts';
 import { roleName } from './usersTexts';
@@ -93,37 +94,34 @@ export default function ProfilePage({ userId, onBack, onProfileUpdate }: Profile
     if (picture) set('profile_picture', picture);
   };
 
-  const submit = async (event: FormEvent) => {
+  const submit = (event: FormEvent) => {
     event.preventDefault();
-    const problem = checkPasswordChange(passwordOpen, passwords);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    setSaving(true);
-    try {
-      // Emptied fields are sent empty, so that clearing the full name, phone or picture clears it.
-      const saved = await updateProfile(userId, {
-        username: form.username,
-        email: form.email,
-        full_name: form.full_name,
-        phone: form.phone,
-        profile_picture: form.profile_picture ?? '',
-        ...(passwordOpen ? { currentPassword: passwords.currentPassword, newPassword: passwords.newPassword } : {}),
-      });
-      if (saved) {
-        setUser(saved);
-        onProfileUpdate(toSessionUser(saved));
-      }
-      toast.success(t.success.updated);
-      setPasswords(noPasswords);
-      setPasswordOpen(false);
-    } catch (err) {
-      toast.error(errorText(err) === 'Current password is incorrect' ? t.errors.incorrectPassword : t.errors.update);
-      console.error('Error updating profile:', err);
-    } finally {
-      setSaving(false);
-    }
+    return runAction({
+      problem: checkPasswordChange(passwordOpen, passwords),
+      busy: setSaving,
+      work: async () => {
+        // Emptied fields are sent empty, so that clearing the full name, phone or picture clears it.
+        const saved = await updateProfile(userId, {
+          username: form.username,
+          email: form.email,
+          full_name: form.full_name,
+          phone: form.phone,
+          profile_picture: form.profile_picture ?? '',
+          ...(passwordOpen ? { currentPassword: passwords.currentPassword, newPassword: passwords.newPassword } : {}),
+        });
+        if (saved) {
+          setUser(saved);
+          onProfileUpdate(toSessionUser(saved));
+        }
+      },
+      success: t.success.updated,
+      failure: (err) => (errorText(err) === 'Current password is incorrect' ? t.errors.incorrectPassword : t.errors.update),
+      logAs: 'Error updating profile:',
+      after: () => {
+        setPasswords(noPasswords);
+        setPasswordOpen(false);
+      },
+    });
   };
 
   if (loading) {

@@ -1,6 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { motion } from 'framer-motion';
-import toast from 'react-hot-toast';
 import { BadgeCheck, CircleCheck, CircleX, Edit, Mail, Phone, Power, Search, Trash2, UserPlus, Users, type LucideIcon } from 'lucide-react';
 import { dbIsOpen, dbOpen } from '../../commands/database';
 import type { User } from '../../commands/types';
@@ -8,6 +7,7 @@ import PageHeader from '../components/PageHeader';
 import DataTable, { type DataTableColumn } from '../components/DataTable';
 import Footer from '../components/Footer';
 import { gestureTransition } from '../components/gesture';
+import { runAction } from '../runAction';
 import {
   createUser,
   deleteUser,
@@ -150,27 +150,28 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
   searchRef.current = search;
   const appliedSearch = useRef(search);
 
-  const loadUsers = useCallback(async () => {
-    setBusy(true);
-    try {
-      if (!(await dbIsOpen())) await dbOpen('db');
-      try {
-        await ensureUsersTable();
-      } catch (err) {
-        console.error('Table initialization:', err);
-      }
-      appliedSearch.current = searchRef.current;
-      const list = await getUsers(page, perPage, searchRef.current, sortBy, sortOrder);
-      setUsers(list.items);
-      setTotal(list.total);
-      setStats(await getUserStats());
-    } catch (err) {
-      toast.error(t.errors.fetch);
-      console.error('Error loading users:', err);
-    } finally {
-      setBusy(false);
-    }
-  }, [page, perPage, sortBy, sortOrder]);
+  const loadUsers = useCallback(
+    () =>
+      runAction({
+        busy: setBusy,
+        work: async () => {
+          if (!(await dbIsOpen())) await dbOpen('db');
+          try {
+            await ensureUsersTable();
+          } catch (err) {
+            console.error('Table initialization:', err);
+          }
+          appliedSearch.current = searchRef.current;
+          const list = await getUsers(page, perPage, searchRef.current, sortBy, sortOrder);
+          setUsers(list.items);
+          setTotal(list.total);
+          setStats(await getUserStats());
+        },
+        failure: t.errors.fetch,
+        logAs: 'Error loading users:',
+      }),
+    [page, perPage, sortBy, sortOrder],
+  );
 
   useEffect(() => {
     void loadUsers();
@@ -198,56 +199,45 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
     setForm(emptyUserForm);
   };
 
-  const save = async () => {
-    const problem = checkUserForm(form, !editing);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    setBusy(true);
-    try {
-      if (editing) {
-        await updateUser(editing.id, { ...valuesOf(form), ...(form.password ? { password: form.password } : {}) });
-        toast.success(t.success.updated);
-      } else {
-        await createUser({ ...valuesOf(form), password: form.password });
-        toast.success(t.success.created);
-      }
-      closeDialog();
-      await loadUsers();
-    } catch (err) {
-      toast.error(editing ? t.errors.update : t.errors.create);
-      console.error('Error saving user:', err);
-    } finally {
-      setBusy(false);
-    }
-  };
+  const save = () =>
+    runAction({
+      problem: checkUserForm(form, !editing),
+      busy: setBusy,
+      work: () =>
+        editing
+          ? updateUser(editing.id, { ...valuesOf(form), ...(form.password ? { password: form.password } : {}) })
+          : createUser({ ...valuesOf(form), password: form.password }),
+      success: editing ? t.success.updated : t.success.created,
+      failure: editing ? t.errors.update : t.errors.create,
+      logAs: 'Error saving user:',
+      after: () => {
+        closeDialog();
+        return loadUsers();
+      },
+    });
 
-  const toggleStatus = async (user: AppUser) => {
-    try {
-      await setUserActive(user.id, !user.is_active);
-      toast.success(t.success.statusChanged);
-      await loadUsers();
-    } catch (err) {
-      toast.error(t.errors.update);
-      console.error('Error toggling user status:', err);
-    }
-  };
+  const toggleStatus = (user: AppUser) =>
+    runAction({
+      work: () => setUserActive(user.id, !user.is_active),
+      success: t.success.statusChanged,
+      failure: t.errors.update,
+      logAs: 'Error toggling user status:',
+      after: loadUsers,
+    });
 
   const confirmDelete = async () => {
     if (deleteId === null) return;
-    setBusy(true);
-    try {
-      await deleteUser(deleteId);
-      toast.success(t.success.deleted);
-      setDeleteId(null);
-      await loadUsers();
-    } catch (err) {
-      toast.error(t.errors.delete);
-      console.error('Error deleting user:', err);
-    } finally {
-      setBusy(false);
-    }
+    await runAction({
+      busy: setBusy,
+      work: () => deleteUser(deleteId),
+      success: t.success.deleted,
+      failure: t.errors.delete,
+      logAs: 'Error deleting user:',
+      after: () => {
+        setDeleteId(null);
+        return loadUsers();
+      },
+    });
   };
 
   const rowActions = (user: AppUser) => {
