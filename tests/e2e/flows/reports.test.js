@@ -151,5 +151,7 @@ describe('reports', () => {
     const text = pdfText(pdf);
     assert.ok(text.includes('7,000'), text);
     assert.ok(!text.includes(t.generate), `the controls are not printed:\n${text}`);
+    // The toasts of the Excel downloads just before may still be up; they are not printed.
+    assert.ok(!text.includes('Excel'), `the toasts are not printed:\n${text}`);
   });
 });
