@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 import { openDashboardCard, openSignedIn } from '../lib/flows.js';
-import { pdfText } from '../lib/saved.js';
+import { pdfGreyShare, pdfText } from '../lib/saved.js';
 import { xpathLiteral } from '../lib/window.js';
 import { invoke, seed } from '../lib/bridge.js';
 import { kinds } from '../lib/parties.js';
@@ -59,6 +59,8 @@ describe('party statements', () => {
       const pdf = await group.printDuring(() => app.press('چاپ'));
       const printed = pdfText(pdf);
       for (const [id] of kind.statementRows) assert.match(printed, new RegExp(`#\\s*${id}\\b|\\b${id}\\s*#`), `document ${id} printed`);
+      // On white paper, not on the screen's grey page (a sixth of the sheet when it was printed).
+      assert.ok(pdfGreyShare(pdf) < 0.1, `grey share ${pdfGreyShare(pdf)}`);
       await app.press('بازگشت');
       await row(kind.party);
       await app.press('بازگشت به داشبورد');

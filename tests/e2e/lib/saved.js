@@ -5,6 +5,7 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
+import { decodePng } from './png.js';
 import { inflateRawSync } from 'node:zlib';
 import { waitFor } from './wait.js';
 
@@ -123,4 +124,18 @@ export function pdfText(path) {
 export function pdfPages(path) {
   const info = execFileSync('pdfinfo', [path], { encoding: 'utf8' });
   return Number(/^Pages:\s+(\d+)/m.exec(info)?.[1] ?? 0);
+}
+
+// The share of a printed PDF's first page that is plain grey (a screen background printed
+// along), drawn by poppler's pdftoppm at a low resolution; text and white paper do not count.
+export function pdfGreyShare(path) {
+  const root = `${path}-page`;
+  execFileSync('pdftoppm', ['-png', '-r', '30', '-f', '1', '-l', '1', '-singlefile', path, root]);
+  const { width, height, channels, pixels } = decodePng(readFileSync(`${root}.png`));
+  let grey = 0;
+  for (let i = 0; i < width * height; i += 1) {
+    const [r, g, b] = pixels.subarray(i * channels, i * channels + 3);
+    if (Math.max(r, g, b) - Math.min(r, g, b) < 10 && r > 120 && r < 235) grey += 1;
+  }
+  return grey / (width * height);
 }

@@ -16,6 +16,7 @@ const printCss = `
 @media print {
   @page { margin: 1cm; }
   html, body { background: #fff !important; color: #000 !important; }
+  .statement-page { background: #fff !important; padding: 0 !important; min-height: 0 !important; }
   * { -webkit-print-color-adjust: exact !important; print-color-adjust: exact !important; }
   .statement-screen { display: none !important; }
   .statement-print { display: block !important; }
@@ -154,7 +155,7 @@ export default function PartyStatement({ kind, partyId, onBack }: PartyStatement
   ];
 
   return (
-    <div dir="rtl" className={pageBackground}>
+    <div dir="rtl" className={`statement-page ${pageBackground}`}>
       <style>{printCss}</style>
       <div className="statement-screen mx-auto w-full max-w-6xl flex-1 space-y-6">
         <div className="flex items-center justify-between gap-4">
