@@ -34,10 +34,8 @@ describe('accounts, journal and chart of accounts', () => {
   const within = async (scope, css) => scope.findElement(By.css(css));
   // Chooses `option` in the select whose first entry is `first`, inside `scope` (the page by default).
   const choose = async (first, option, scope = null) => {
-    const path = `.//select[option[normalize-space(.)=${literal(first)}]]`;
-    const select = scope ? await scope.findElement(By.xpath(path)) : await app.visible(By.xpath(path.slice(1)), `choice "${first}"`);
-    await app.scrollTo(select);
-    await (await select.findElement(By.xpath(`./option[normalize-space(.)=${literal(option)}]`))).click();
+    const select = await app.selectOffering(first, scope);
+    await app.choose(select, option);
     await app.until(async () => (await (await select.findElement(By.xpath('./option[1]'))).isSelected()) === false, `"${option}" chosen`);
   };
   const saved = async (toast) => {

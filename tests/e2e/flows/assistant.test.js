@@ -9,7 +9,7 @@ import { By } from 'selenium-webdriver';
 import { invoke, queryRows } from '../lib/bridge.js';
 import { startFakeAiSdk } from '../lib/fakeAiSdk.js';
 import { startFakePrinter } from '../lib/fakePrinter.js';
-import { openDashboardCard, openSignedIn } from '../lib/flows.js';
+import { openDashboardCard, openSignedIn, today } from '../lib/flows.js';
 import { freePort } from '../lib/processes.js';
 import { readXlsx } from '../lib/saved.js';
 import { xpathLiteral } from '../lib/window.js';
@@ -40,10 +40,6 @@ const t = {
   send: 'ارسال',
   close: 'بستن',
 };
-
-const today = (app) =>
-  app.run(`const d = new Date(); const p = (n) => String(n).padStart(2, '0');
-           return d.getFullYear() + '-' + p(d.getMonth() + 1) + '-' + p(d.getDate());`);
 
 const storage = (app, key) => app.run('return localStorage.getItem(arguments[0]);', key);
 

@@ -21,10 +21,7 @@ describe('catalogue pages', () => {
   const inDialog = async (css) => (await dialog()).findElement(By.css(css));
   // The select under a field's label.
   const fieldSelect = (label) => app.visible(By.xpath(`//div[span[normalize-space(text())=${xpathLiteral(label)}]]//select`), `choice "${label}"`);
-  const choose = async (select, option) => {
-    await app.scrollTo(select);
-    await (await select.findElement(By.xpath(`./option[normalize-space(.)=${xpathLiteral(option)}]`))).click();
-  };
+  const choose = (select, option) => app.choose(select, option);
   const selectedText = async (select) => app.run('return arguments[0].selectedOptions[0].textContent;', select);
   const optionTexts = async (select) => app.run('return [...arguments[0].options].map((o) => o.textContent);', select);
   const saved = async (toast) => {
@@ -223,8 +220,9 @@ describe('catalogue pages', () => {
   });
 
   describe('services', () => {
-    const names = async () =>
-      Promise.all((await app.driver.findElements(By.css('tbody tr td:nth-child(2)'))).map(async (td) => (await td.getText()).trim()));
+    // Read in one go inside the page: a sorted table is drawn anew under element references.
+    const names = () =>
+      app.run(`return [...document.querySelectorAll('tbody tr td:nth-child(2)')].map((td) => td.innerText.trim());`);
     const add = async (name, price, description = '') => {
       await app.press('افزودن خدمت');
       await app.type('نام خدمت', name);

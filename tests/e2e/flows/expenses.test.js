@@ -31,9 +31,8 @@ describe('expenses page', () => {
 
   const literal = xpathLiteral;
   const choose = async (first, option) => {
-    const select = await app.visible(By.xpath(`//select[option[normalize-space(.)=${literal(first)}]]`), `choice "${first}"`);
-    await app.scrollTo(select);
-    await (await select.findElement(By.xpath(`./option[normalize-space(.)=${literal(option)}]`))).click();
+    const select = await app.selectOffering(first);
+    await app.choose(select, option);
     await app.until(async () => (await select.getAttribute('value')) !== '', `"${option}" chosen`);
   };
   const saved = async (toast) => {

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 import { invoke, queryValue, seed } from '../lib/bridge.js';
-import { openDashboardCard, openSignedIn } from '../lib/flows.js';
+import { openDashboardCard, openSignedIn, today } from '../lib/flows.js';
 import { pdfPages, pdfText } from '../lib/saved.js';
 import { waitFor } from '../lib/wait.js';
 import { xpathLiteral } from '../lib/window.js';
@@ -29,10 +29,6 @@ const t = {
 
 const owner = { username: 'buyer', email: 'buyer@example.com', password: 'buyer-pass-1' };
 
-const today = (app) =>
-  app.run(`const d = new Date(); const p = (n) => String(n).padStart(2, '0');
-           return d.getFullYear() + '-' + p(d.getMonth() + 1) + '-' + p(d.getDate());`);
-
 describe('purchases', () => {
   let group;
   let app;
@@ -46,12 +42,8 @@ describe('purchases', () => {
   // A control of the form, by its small label, inside `scope`.
   const control = (scope, label, tag = 'input') => scope.findElement(By.xpath(`.//div[span[normalize-space(.)=${xpathLiteral(label)}]]//${tag}`));
   const line = (n) => app.visible(By.css(`div[data-line="${n}"]`), `line ${n}`);
-  const chooseIn = async (select, option) => {
-    await app.scrollTo(select);
-    await (await select.findElement(By.xpath(`./option[normalize-space(.)=${xpathLiteral(option)}]`))).click();
-  };
-  const chooseBy = async (first, option) =>
-    chooseIn(await app.visible(By.xpath(`//select[option[normalize-space(.)=${xpathLiteral(first)}]]`), `choice "${first}"`), option);
+  const chooseIn = (select, option) => app.choose(select, option);
+  const chooseBy = async (first, option) => chooseIn(await app.selectOffering(first), option);
   const fillLine = async (n, { product, unit, price, amount }) => {
     const box = await line(n);
     if (product) {

@@ -7,7 +7,7 @@ import { basename } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { By, Select } from 'selenium-webdriver';
 import { seed } from '../lib/bridge.js';
-import { openDashboardCard, openSignedIn } from '../lib/flows.js';
+import { openDashboardCard, openSignedIn, today } from '../lib/flows.js';
 import { pdfText, readXlsx } from '../lib/saved.js';
 import { xpathLiteral } from '../lib/window.js';
 
@@ -28,11 +28,6 @@ const t = {
 };
 
 const owner = { username: 'owner', email: 'owner@example.com', password: 'owner-pass-1' };
-
-// Today in the app's own local calendar, as the page computes it.
-const today = (app) =>
-  app.run(`const d = new Date(); const p = (n) => String(n).padStart(2, '0');
-           return d.getFullYear() + '-' + p(d.getMonth() + 1) + '-' + p(d.getDate());`);
 
 describe('reports', () => {
   let group;

@@ -34,6 +34,11 @@ export const FOOTER = 'Korvel نسخه 20.0.2';
 // The first start initialises the app's own server before the page is answered.
 export const FIRST_START = 90000;
 
+// The page's own today, as the stored dates of its forms are written (YYYY-MM-DD, local time).
+export const today = (app) =>
+  app.run(`const d = new Date(); const p = (n) => String(n).padStart(2, '0');
+           return d.getFullYear() + '-' + p(d.getMonth() + 1) + '-' + p(d.getDate());`);
+
 export async function waitForLogin(app, timeout) {
   return app.text(login.title, timeout);
 }

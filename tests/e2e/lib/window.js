@@ -120,6 +120,19 @@ export class Window {
     }
   }
 
+  // Picks the option shown as `option` in a select, as a user does.
+  async choose(select, option) {
+    await this.scrollTo(select);
+    await (await select.findElement(By.xpath(`./option[normalize-space(.)=${xpathLiteral(option)}]`))).click();
+  }
+
+  // The select that offers `first` among its options (its prompt, mostly).
+  selectOffering(first, scope = null) {
+    const path = `//select[option[normalize-space(.)=${xpathLiteral(first)}]]`;
+    if (scope) return scope.findElement(By.xpath(`.${path}`));
+    return this.visible(By.xpath(path), `choice "${first}"`);
+  }
+
   async scrollTo(element) {
     await this.run('arguments[0].scrollIntoView({block: "center", inline: "center"});', element);
   }
