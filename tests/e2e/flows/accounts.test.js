@@ -246,7 +246,8 @@ describe('accounts, journal and chart of accounts', () => {
   const treeCodes = () => app.run(`return [...document.querySelectorAll('[data-category]')].map((c) => c.dataset.category)`);
 
   test('chart of accounts: the standard tree, a child, refused moves and deletions, back reloads', async () => {
-    await app.press(t.coa);
+    const drawn = async () => (await app.driver.findElements(By.css('[data-category="111"]'))).length > 0;
+    await app.pressFor(t.coa, drawn, 'the chart of accounts');
     await category('111');
     assert.deepEqual([await indent('1'), await indent('11'), await indent('111')], ['0rem', '1.5rem', '3rem']);
     const standard = await treeCodes();

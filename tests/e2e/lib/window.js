@@ -14,6 +14,31 @@ export function xpathLiteral(text) {
   return `concat("${text.split('"').join('", \'"\', "')}")`;
 }
 
+// Writes down every toast the page shows from now on, and forgets those before: a press that
+// should toast is checked against what came after it. Set up again after a page load.
+const WATCH_TOASTS = `if (!window.__toastsSeen) {
+    window.__toastsSeen = [];
+    const note = (node) => {
+      if (node.nodeType !== 1) return;
+      const toasts = node.matches('[role="status"]') ? [node] : node.querySelectorAll('[role="status"]');
+      for (const toast of toasts) window.__toastsSeen.push(toast.textContent.replace(/\\s+/g, ' ').trim());
+    };
+    new MutationObserver((records) => records.forEach((record) => record.addedNodes.forEach(note)))
+      .observe(document.documentElement, { childList: true, subtree: true });
+  }
+  window.__toastsSeen.length = 0;`;
+
+// The toast holding the text that is on the page now, else whether one came and went since
+// the last press (it is then taken off the list). One look, so that nothing falls between.
+const FIND_TOAST = `const [text] = arguments;
+  const shown = [...document.querySelectorAll('[role="status"]')]
+    .find((toast) => toast.textContent.replace(/\\s+/g, ' ').trim().includes(text));
+  if (shown) return shown;
+  const seen = window.__toastsSeen ?? [];
+  const at = seen.findIndex((seenText) => seenText.includes(text));
+  if (at >= 0) seen.splice(at, 1);
+  return at >= 0;`;
+
 export class Window {
   constructor(driver, group) {
     this.driver = driver;
@@ -93,6 +118,7 @@ export class Window {
       try {
         await this.until(until.elementIsEnabled(element), `button "${label}" to be enabled`);
         await this.scrollTo(element);
+        await this.run(WATCH_TOASTS);
         await element.click();
         return;
       } catch (error) {
@@ -163,12 +189,24 @@ export class Window {
   }
 
   // Waits for a toast holding `text` (react-hot-toast gives each a role of "status").
+  // The toast shown, or true when it came and went since the last press before any look found
+  // it on the page (a three-second toast has been missed so under a heavy load).
   async toast(text, timeout = TIMEOUT) {
-    return this.visible(
-      By.xpath(`//*[@role="status" and contains(normalize-space(.), ${xpathLiteral(text)})]`),
-      `toast "${text}"`,
-      timeout,
-    );
+    const what = `toast "${text}"`;
+    try {
+      return await waitFor(
+        async () => {
+          const found = await this.run(FIND_TOAST, text);
+          // One still on the page is waited for until it shows; the list speaks for one gone.
+          if (found === true || found === false) return found;
+          return (await found.isDisplayed()) && found;
+        },
+        { timeout, what },
+      );
+    } catch (error) {
+      await this.evidence(`no ${what}`);
+      throw new Error(`${what} is not visible`, { cause: error });
+    }
   }
 
   // Waits until no toast is left on the screen, so that the next toast read is a new one.
