@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every end-to-end group RUNS times in a row against the built app, by hand (not part of
-# `make test`), and tells per run which groups failed and how often the interface's web
-# process died unasked (the web_process group kills one on purpose and is not counted).
+# `make test`), and tells per run which groups failed, how often the interface's web process
+# died unasked (the web_process group kills one on purpose and is not counted), and how many
+# segfaults the kernel logged meanwhile.
 #   scripts/e2e-repeat.sh RUNS OUT_FOLDER      (after a build; BUILD names another build tree)
 # The app's own server always takes port 3306, so one run at a time per machine, or each in a
 # network namespace of its own (as root: unshare -nm, then `ip link set lo up` and a private /tmp).
@@ -21,7 +22,8 @@ info="$out/test-mariadb/info"
 }
 trap '"$build/tests/support/korvel_test_mariadb" stop "$info" >>"$out/test-mariadb.log" 2>&1' EXIT
 
-segfaults() { dmesg 2>/dev/null | grep -c 'WebKitWebProces.*segfault' || true; }
+# The kernel names the crashing thread, and WebKit's painting threads have names of their own.
+segfaults() { dmesg 2>/dev/null | grep -ci 'segfault' || true; }
 total_failed=0
 total_ends=0
 for run in $(seq 1 "$runs"); do
@@ -38,7 +40,7 @@ for run in $(seq 1 "$runs"); do
   for log in "$folder"/*/app.log; do
     [ "$log" = "$folder/web_process/app.log" ] || ends=$((ends + $(grep -c "web process ended" "$log")))
   done
-  echo "run $run: ${#failed[@]} failed group(s) ${failed[*]:-}; web process died ${ends} time(s); kernel segfaults in it: $(($(segfaults) - before))"
+  echo "run $run: ${#failed[@]} failed group(s) ${failed[*]:-}; web process died ${ends} time(s); kernel segfault lines: $(($(segfaults) - before))"
   total_failed=$((total_failed + ${#failed[@]}))
   total_ends=$((total_ends + ends))
 done
