@@ -291,8 +291,10 @@ describe('purchases', () => {
     }
     await app.press('بیلانس تمویل کننده ها');
     await app.text('هیچ دادهای یافت نشد');
-    await app.press('ثبت پرداخت جدید');
-    const purchase = await app.visible(By.xpath('//select[option[normalize-space(.)="خریداری را انتخاب کنید"]]'), 'the purchase choice');
+    const purchaseChoice = By.xpath('//select[option[normalize-space(.)="خریداری را انتخاب کنید"]]');
+    const formOpen = async () => (await app.driver.findElements(purchaseChoice)).length > 0;
+    await app.pressFor('ثبت پرداخت جدید', formOpen, 'the payment form');
+    const purchase = await app.visible(purchaseChoice, 'the purchase choice');
     await (await purchase.findElement(By.xpath('./option[contains(., "450")]'))).click();
     await chooseBy('انتخاب حساب (اختیاری)', 'Till');
     await app.fill(await app.field('مقدار را وارد کنید'), '200');
