@@ -66,7 +66,8 @@ RestoreSwap::RestoreSwap(const ToolConnection& conn)
 
 Result<void> RestoreSwap::prepare() {
   KORVEL_CHECK(admin_.open());
-  // The dump itself loads with the checks off; the moves and drops here follow it.
+  // Key checks off, as in the dump's own statements: a table the swap moves out may still
+  // be named by a key of a table the dump does not have.
   KORVEL_CHECK(admin_.execute("SET SESSION foreign_key_checks = 0"));
   KORVEL_TRY(auto got,
              admin_.query("SELECT GET_LOCK(?, 0)", db::params(scratch_), db::single<std::optional<std::int64_t>>()));

@@ -102,23 +102,6 @@ TEST_F(BackupTest, RestoreFailures) {
   EXPECT_EQ(texts(db, "SELECT body FROM crlf ORDER BY id"), (std::vector<std::string>{"یک", "دو"}));
 }
 
-// Every row of every table of the books, users included.
-std::map<std::string, std::string> books_of(db::Database& db) {
-  std::map<std::string, std::string> out;
-  auto tables = db.query("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE()", {},
-                         db::single<std::string>());
-  EXPECT_TRUE(tables.has_value()) << tables.error();
-  for (const std::string& table : tables.value_or(std::vector<std::string>{})) {
-    auto rows = db.query_values("SELECT * FROM `" + table + "` ORDER BY 1", {});
-    EXPECT_TRUE(rows.has_value()) << table << ": " << rows.error();
-    std::string text;
-    for (const auto& row : rows.value_or(std::vector<db::JsonRow>{}))
-      for (const auto& value : row) text += value.dump() + "|";
-    out[table] = text;
-  }
-  return out;
-}
-
 // A shop's books: customers, accounts, a deposit with its lines (a foreign key between
 // them), a user; then a backup, and more work after it.
 class RestoreTest : public BackupTest {
@@ -151,6 +134,15 @@ class RestoreTest : public BackupTest {
     run(db, "DELETE FROM deposits WHERE id = 3");
     run(db, "UPDATE company_settings SET name = 'Since the backup'");
     run(db, "INSERT INTO users (username, email, password_hash) VALUES ('newcomer', 'n@example.com', 'h2')");
+  }
+
+  // Every row of every table of the books, users included.
+  static std::map<std::string, std::string> books_of(db::Database& db) {
+    std::map<std::string, std::string> out;
+    for (const std::string& table :
+         texts(db, "SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE()"))
+      out[table] = rows_of(db, table);
+    return out;
   }
 
   Result<std::string> restore_text(const std::string& name, const std::string& text) {
@@ -198,7 +190,7 @@ TEST_F(RestoreTest, ADamagedOrRefusedRestoreChangesNoRow) {
       {"text after the completion line", dump_ + "DROP TABLE accounts;\n", incomplete},
       {"a statement the server refuses halfway", with_statement_at(0.5, "INSERT INTO no_such_table VALUES (1);"),
        "mysql restore failed"},
-      {"a statement the server refuses last",
+      {"a statement the server refuses before the last table",
        with_statement_at(double(completion) / double(dump_.size()), "UPDATE no_such_table SET id = 1;"),
        "mysql restore failed"},
       // A trigger cannot be moved between databases, so the server refuses the swap itself.
@@ -265,9 +257,10 @@ TEST_F(RestoreTest, AWholeDumpReplacesEveryTableButUsers) {
                   "'deposit_tags' AND referenced_table_name IS NOT NULL"),
             std::vector<std::string>{name_ + ".deposits"});
   EXPECT_FALSE(db.execute("INSERT INTO deposit_tags VALUES (2, 301)").has_value());
+  run(db, "INSERT INTO deposit_tags VALUES (3, 3)");  // deleted since the backup, back now
   EXPECT_FALSE(db.execute("INSERT INTO deposit_lines VALUES (301, 301, 1)").has_value());
   run(db, "DELETE FROM deposits WHERE id = 5");
-  EXPECT_EQ(rows_of(db, "deposit_tags"), "");
+  EXPECT_EQ(rows_of(db, "deposit_tags"), "3|3|");
   EXPECT_EQ(texts(db, "SELECT CAST(COUNT(*) AS CHAR) FROM deposit_lines WHERE deposit_id = 5"),
             std::vector<std::string>{"0"});
 }
