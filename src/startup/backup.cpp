@@ -31,9 +31,6 @@ constexpr DumpTexts kBackupTexts{"Failed to create backup file: ", "Failed to ru
 constexpr DumpTexts kDailyTexts{"Failed to create backup: ", "mysqldump failed: ", "mysqldump failed: ", true};
 constexpr DumpTexts kSaveTexts{"Failed to create file: ", "Failed to run mysqldump: ", "mysqldump failed"};
 
-// The dump tool writes this line last when it has dumped everything.
-constexpr std::string_view kCompletedLine = "-- Dump completed";
-
 std::unexpected<std::string> with_prefix(std::string_view prefix, std::string_view cause) {
   return fail(std::string(prefix) + std::string(cause));
 }
@@ -53,7 +50,7 @@ bool dump_is_complete(int fd) {
   std::string_view text = trim_blanks(std::string_view(tail.data(), static_cast<std::size_t>(got)));
   const std::size_t line_start = text.rfind('\n');
   const std::string_view last = line_start == std::string_view::npos ? text : text.substr(line_start + 1);
-  return last.starts_with(kCompletedLine);
+  return last.starts_with(kDumpCompletedLine);
 }
 
 // Dumps the database into `target` through a temporary file; answers `target` as text.

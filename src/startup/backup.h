@@ -30,7 +30,9 @@ Result<std::string> save_backup_to_path(std::string_view dest_path);
 Result<std::string> get_backups_dir();
 
 // Replays a dump through the client, leaving out everything about the `users` table, so
-// the users and passwords in force stay as they are.
+// the users and passwords in force stay as they are. The dump is loaded beside the books
+// and swapped in only when all of it ran: a restore that fails changes nothing, and a file
+// that is not a whole dump is refused before anything is touched.
 Result<std::string> restore_database(std::string_view backup_path);
 
 // Backup file names from a local time.

@@ -1,15 +1,13 @@
-#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <ctime>
+#include <iostream>
 
-#include "db/value.h"
 #include "startup/backup.h"
-#include "startup/backup_filter.h"
+#include "startup/backup_restore_text.h"
+#include "startup/backup_swap.h"
 #include "startup/backup_tools.h"
 #include "startup/process.h"
 
@@ -18,50 +16,6 @@ namespace korvel::startup {
 namespace {
 
 constexpr std::string_view kRestored = "Database restored successfully (users table was not changed).";
-
-// Reads the dump line by line and keeps what the filter passes, each line followed by one
-// line feed. A CR before a line feed goes with it; a last line without a line feed counts.
-Result<std::string> filtered_restore_text(std::string_view path_text) {
-  KORVEL_TRY_PREFIX(const std::filesystem::path path, path_from_text(path_text), "Failed to open backup file: ");
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail("Failed to open backup file: " + system_error_text(errno));
-
-  RestoreFilter filter;
-  std::string text;
-  std::string pending;
-  auto take_line = [&](std::string_view line) -> Result<void> {
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (!db::is_valid_utf8(line)) return fail("Failed to read backup file: stream did not contain valid UTF-8");
-    if (filter.keep(line)) {
-      text += line;
-      text += '\n';
-    }
-    return {};
-  };
-
-  std::array<char, 8192> buffer{};
-  Result<void> status;
-  while (status) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      status = fail("Failed to read backup file: " + system_error_text(errno));
-      break;
-    }
-    if (got == 0) {
-      if (!pending.empty()) status = take_line(pending);
-      break;
-    }
-    pending.append(buffer.data(), static_cast<std::size_t>(got));
-    std::size_t start = 0;
-    for (std::size_t end; status && (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
-      status = take_line(std::string_view(pending).substr(start, end - start));
-    pending.erase(0, start);
-  }
-  ::close(fd);
-  if (!status) return fail(std::move(status.error()));
-  return text;
-}
 
 // Writes all of `text` to the pipe. A client that has gone must not end this program with
 // SIGPIPE: the signal is held back on this thread for the write and a pending one dropped.
@@ -97,14 +51,24 @@ Result<void> write_all(int fd, std::string_view text) {
 Result<std::string> restore_database(std::string_view backup_path) {
   KORVEL_TRY(ToolConnection conn, tool_connection_from_env());
   // The whole file is read and filtered before the client starts: a file that cannot be
-  // read leaves the database untouched.
-  KORVEL_TRY(std::string text, filtered_restore_text(backup_path));
+  // read, or that is not a whole dump, leaves the database untouched.
+  KORVEL_TRY(std::string text, read_restore_text(backup_path));
 
   KORVEL_TRY_PREFIX(std::filesystem::path tool, find_tool({"mariadb", "mysql"}), "Failed to run mysql: ");
   KORVEL_TRY_PREFIX(PasswordOptionFile options, PasswordOptionFile::create(conn.password), "Failed to run mysql: ");
+  RestoreSwap swap(conn);
+  if (auto prepared = swap.prepare(); !prepared) {
+    std::cerr << "restore: " << prepared.error() << "\n";
+    return fail("mysql restore failed");
+  }
+
+  ToolConnection into_scratch = conn;
+  into_scratch.database = swap.scratch();
   RunSpec command;
   command.program = tool;
-  command.args = tool_args(conn, options, {});
+  // Statements after a USE of another database are skipped, so nothing reaches the books
+  // before the swap.
+  command.args = tool_args(into_scratch, options, {"--one-database"});
   command.in = Pipe{};
   KORVEL_TRY_PREFIX(ChildProcess client, spawn(command), "Failed to run mysql: ");
 
@@ -115,6 +79,10 @@ Result<std::string> restore_database(std::string_view backup_path) {
 
   KORVEL_TRY_PREFIX(ExitStatus status, client.wait(), "Failed to wait for mysql: ");
   if (!status.success()) return fail("mysql restore failed");
+  if (auto swapped = swap.swap_in(); !swapped) {
+    std::cerr << "restore: " << swapped.error() << "\n";
+    return fail("mysql restore failed");
+  }
   return std::string(kRestored);
 }
 

@@ -12,6 +12,9 @@
 
 namespace korvel::startup {
 
+// The dump tool writes a line that begins with this last, when it has dumped everything.
+inline constexpr std::string_view kDumpCompletedLine = "-- Dump completed";
+
 // What the dump tool and the client are given to connect, from the five settings.
 struct ToolConnection {
   std::string host;
