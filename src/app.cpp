@@ -51,8 +51,8 @@ int run(bool automation) {
         server = startup::run_setup_step(options);
         state.embedded_server = server;
       })
-      .invoke_handler([&state](std::string_view name, std::string_view args) {
-        return commands::dispatch_command(state, name, args);
+      .invoke_handler([&state](std::string_view name, const nlohmann::json& args) {
+        return commands::dispatch_parsed(state, name, args);
       });
 
   auto context = shell::build_app_context_on_thread(shell::embedded_assets());

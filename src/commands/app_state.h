@@ -8,7 +8,7 @@
 namespace korvel::commands {
 
 // Everything a command can reach besides its arguments. One instance lives for the
-// whole run; the shell owns it and hands it to every dispatch on the main thread.
+// whole run; the shell hands it to every dispatch on its one command thread.
 struct AppState {
   // The open database, if any: db_open and db_create fill it, db_close empties it.
   db::DbState db;

@@ -55,16 +55,13 @@ std::string login_required(std::string_view command) {
 }
 
 Result<std::string> dispatch(const CommandTable& table, AppState& app, std::string_view name,
-                             std::string_view args_json) {
+                             const nlohmann::json* args) {
   const Binding* line = table.find(name);
   if (line == nullptr) return fail("Command " + std::string(name) + " not found");
   if (line->access == Access::signed_in && !app.session.signed_in()) return fail(login_required(name));
 
   try {
-    // No text is an empty argument object; text that is not JSON is a bytes payload.
-    const nlohmann::json args =
-        args_json.empty() ? nlohmann::json::object() : nlohmann::json::parse(args_json, nullptr, false);
-    const Call call{name, args.is_discarded() ? nullptr : &args, line->keys()};
+    const Call call{name, args, line->keys()};
     return line->run(app, call);
   } catch (const std::exception& error) {
     return fail("Command " + std::string(name) + " failed: " + error.what());
@@ -73,10 +70,31 @@ Result<std::string> dispatch(const CommandTable& table, AppState& app, std::stri
   }
 }
 
-Result<std::string> dispatch_command(AppState& app, std::string_view name, std::string_view args_json) {
+Result<std::string> dispatch(const CommandTable& table, AppState& app, std::string_view name,
+                             std::string_view args_json) {
+  // No text is an empty argument object; text that is not JSON is a bytes payload.
+  const nlohmann::json args =
+      args_json.empty() ? nlohmann::json::object() : nlohmann::json::parse(args_json, nullptr, false);
+  return dispatch(table, app, name, args.is_discarded() ? nullptr : &args);
+}
+
+namespace {
+
+template <class Args>
+Result<std::string> dispatch_in_program(AppState& app, std::string_view name, const Args& args) {
   const auto& table = command_table();
   if (!table) return fail(table.error());
-  return dispatch(*table, app, name, args_json);
+  return dispatch(*table, app, name, args);
+}
+
+}  // namespace
+
+Result<std::string> dispatch_parsed(AppState& app, std::string_view name, const nlohmann::json& args) {
+  return dispatch_in_program(app, name, &args);
+}
+
+Result<std::string> dispatch_command(AppState& app, std::string_view name, std::string_view args_json) {
+  return dispatch_in_program(app, name, args_json);
 }
 
 }  // namespace korvel::commands

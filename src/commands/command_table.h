@@ -31,6 +31,10 @@ class CommandTable {
 const Result<CommandTable>& command_table();
 
 // One call against a given table; dispatch_command() uses the program's table.
+// `args` is nullptr for a call that carried bytes instead of JSON.
+Result<std::string> dispatch(const CommandTable& table, AppState& app, std::string_view name,
+                             const nlohmann::json* args);
+// The same with the arguments as JSON text, parsed here.
 Result<std::string> dispatch(const CommandTable& table, AppState& app, std::string_view name,
                              std::string_view args_json);
 

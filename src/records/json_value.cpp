@@ -15,7 +15,7 @@ namespace {
 std::string float_text(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  char buf[32];
+  char buf[32]{};  // zeroed: atoi below reads the exponent up to its end
   const char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
   const std::string_view scientific(buf, static_cast<std::size_t>(end - buf));
   const std::size_t e_at = scientific.find('e');

@@ -22,6 +22,9 @@ const PluginCommand* PluginRegistry::find(std::string_view full_name) const {
 
 namespace {
 
+// Runs a command inside handle(), for a bridge without a worker.
+void run_here(std::function<Result<std::string>()> command, Reply reply) { reply(command()); }
+
 // A reply that answers once: a plugin that fails after answering cannot answer twice.
 Reply once(Reply reply) {
   auto answered = std::make_shared<bool>(false);
@@ -33,6 +36,9 @@ Reply once(Reply reply) {
 }
 
 }  // namespace
+
+Bridge::Bridge(const Authority& authority, const PluginRegistry& plugins, AppCommandHandler app, CommandLane lane)
+    : authority_(authority), plugins_(plugins), app_(std::move(app)), lane_(lane ? std::move(lane) : run_here) {}
 
 void Bridge::handle(std::string_view message, const Caller& caller, Reply raw_reply) const {
   Reply reply = once(std::move(raw_reply));
@@ -53,13 +59,17 @@ void Bridge::handle(std::string_view message, const Caller& caller, Reply raw_re
   }
 
   if (!name.starts_with(kPluginPrefix)) {
-    Result<std::string> answer;
-    try {
-      answer = app_(name, json::to_text(args));
-    } catch (const std::exception& error) {
-      answer = fail(std::string(error.what()));
-    }
-    reply(std::move(answer));
+    // The command owns copies of what it reads: it may run after this message is gone.
+    auto command = [app = app_, name, args = std::move(args)]() -> Result<std::string> {
+      try {
+        return app(name, args);
+      } catch (const std::exception& error) {
+        return fail(std::string(error.what()));
+      } catch (...) {
+        return fail("Command " + name + " failed");
+      }
+    };
+    lane_(std::move(command), std::move(reply));
     return;
   }
 

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "shell/bridge_worker.h"
 #include "shell/shell_runtime.h"
 
 namespace korvel::shell {
@@ -63,16 +64,25 @@ Result<void> Shell::run(const AppContext& context, const ShellOptions& options) 
       return fail("plugin " + plugin.name + " failed to start: " + installed.error());
     }
   }
-  AppCommandHandler handler = handler_ ? handler_ : [](std::string_view name, std::string_view) -> Result<std::string> {
+  AppCommandHandler handler =
+      handler_ ? handler_ : [](std::string_view name, const nlohmann::json&) -> Result<std::string> {
     return fail("Command " + std::string(name) + " not found");
   };
-  runtime.bridge = std::make_unique<Bridge>(context.authority, runtime.registry, std::move(handler));
+  // Declared after the runtime, so it is joined before the runtime goes.
+  CommandWorker worker(runtime.host.run_on_main);
+  runtime.bridge = std::make_unique<Bridge>(context.authority, runtime.registry, std::move(handler),
+                                            [&worker](std::function<Result<std::string>()> command, Reply reply) {
+                                              worker.run(std::move(command), std::move(reply));
+                                            });
 
   open_main_window(runtime);
   if (options.window_created) options.window_created(runtime.view);
   // Before anything else the loop handles: the page's first call waits for it.
   g_idle_add_full(G_PRIORITY_HIGH, run_setup, &setup_, nullptr);
   gtk_main();
+  // The command that runs when the window closes ends first, and so do those queued
+  // behind it; their replies are never delivered.
+  worker.stop();
   return {};
 }
 

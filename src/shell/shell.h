@@ -32,8 +32,9 @@ class Shell {
   Shell& invoke_handler(AppCommandHandler handler);
 
   // Opens the window, runs the set-up step on the main thread before any call is
-  // answered, and serves until the window closes. Fails when GTK cannot start or a
-  // plugin cannot be installed.
+  // answered, and serves until the window closes: the application's commands on one
+  // worker thread, in the order they arrive, their replies through the main loop.
+  // Fails when GTK cannot start or a plugin cannot be installed.
   Result<void> run(const AppContext& context, const ShellOptions& options);
 
  private:

@@ -22,8 +22,8 @@ class BridgeTest : public ::testing::Test {
       reply(args.dump());
       reply(fail("a second answer"));
     }));
-    bridge_.emplace(context_.authority, registry_, [this](std::string_view name, std::string_view args) {
-      return commands::dispatch_command(state_, name, args);
+    bridge_.emplace(context_.authority, registry_, [this](std::string_view name, const nlohmann::json& args) {
+      return commands::dispatch_parsed(state_, name, args);
     });
   }
 

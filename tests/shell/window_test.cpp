@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "json/writer.h"
 #include "shell/shell.h"
 #include "shell/support/fixture.h"
 
@@ -51,9 +52,9 @@ TEST(ShellWindow, OpensThePageAndAnswersItsCalls) {
   bool set_up = false;
   Shell shell;
   shell.setup([&] { set_up = true; })
-      .invoke_handler([&](std::string_view name, std::string_view args) -> Result<std::string> {
+      .invoke_handler([&](std::string_view name, const nlohmann::json& args) -> Result<std::string> {
         EXPECT_TRUE(set_up) << "a call was answered before the set-up step ran";
-        if (name == "echo") return std::string(args);
+        if (name == "echo") return json::to_text(args);
         if (name == "fails") return fail("Failed to fetch sale: no such sale");
         return fail("Command " + std::string(name) + " not found");
       });
