@@ -1,8 +1,8 @@
-// The reports' main statements through db_query over a shop's years of data:
-// 100,000 sales of 3 lines each, 20,000 each of purchases, expenses and account
-// transactions, over three years. For a one-week range each statement runs with
-// the date prefix indexes and without them (same answers, checked); then the
-// whole-year sales report (main, lines, payments) must answer.
+// The reports' main statements through db_query over a shop's years of data
+// (bench/shop_books.h): 100,000 sales of 3 lines each, 20,000 each of purchases,
+// expenses and account transactions, over three years. For a one-week range each
+// statement runs with the date indexes and without them (same answers, checked);
+// then the whole-year sales report (main, lines, payments) must answer.
 //   ./bench_reports [--benchmark_min_time=1]
 // Uses the test run's private MariaDB, or one of its own (bench_support.h).
 #include <benchmark/benchmark.h>
@@ -14,9 +14,10 @@
 #include <map>
 #include <string>
 
-#include "db/commands/statement_commands.h"
 #include "bench_support.h"
+#include "db/commands/statement_commands.h"
 #include "records/describe.h"
+#include "shop_books.h"
 #include "startup/migrations.h"
 #include "startup/schema.h"
 #include "support/test_db.h"
@@ -27,19 +28,11 @@ using namespace korvel;
 
 db::DbState g_state;
 
-struct Statement {
-  const char* name;
-  const char* sql;
-};
+using Statement = bench::ReportStatement;
 
 // The interface's builders send these texts (ui/src/accounts/reports/).
 constexpr std::array<Statement, 4> kMain{{
-    {"sales",
-     "SELECT s.id, s.date, c.full_name as customer_name, s.total_amount, s.base_amount, (s.paid_amount * "
-     "s.exchange_rate) as paid_amount, (s.base_amount - s.paid_amount * s.exchange_rate) as remaining_amount, "
-     "s.notes, curr.name as currency_name, s.exchange_rate FROM sales s LEFT JOIN customers c ON s.customer_id = "
-     "c.id LEFT JOIN currencies curr ON s.currency_id = curr.id WHERE s.date >= ? AND s.date <= ? ORDER BY s.date "
-     "DESC, s.id DESC"},
+    {bench::kSalesReport[0].name, bench::kSalesReport[0].sql},
     {"purchases",
      "SELECT p.id, p.date, s.full_name as supplier_name, p.total_amount, p.notes, curr.name as currency_name FROM "
      "purchases p LEFT JOIN suppliers s ON p.supplier_id = s.id LEFT JOIN currencies curr ON p.currency_id = "
@@ -54,56 +47,13 @@ constexpr std::array<Statement, 4> kMain{{
      "at.transaction_date >= ? AND at.transaction_date <= ? ORDER BY at.transaction_date DESC, at.id DESC"},
 }};
 
-constexpr std::array<Statement, 2> kSalesDetail{{
-    {"sale lines",
-     "SELECT si.sale_id, si.product_id, p.name as product_name, si.per_price, si.amount, si.total, u.name as "
-     "unit_name FROM sale_items si JOIN sales s ON si.sale_id = s.id LEFT JOIN products p ON si.product_id = p.id "
-     "LEFT JOIN units u ON si.unit_id = u.id WHERE s.date >= ? AND s.date <= ? ORDER BY si.sale_id, si.id"},
-    {"sale payments",
-     "SELECT sp.sale_id, sp.amount, sp.base_amount, sp.date as payment_date, a.name as account_name, curr.name as "
-     "currency_name FROM sale_payments sp JOIN sales s ON sp.sale_id = s.id LEFT JOIN accounts a ON sp.account_id "
-     "= a.id LEFT JOIN currencies curr ON sp.currency_id = curr.id WHERE s.date >= ? AND s.date <= ? ORDER BY "
-     "sp.sale_id, sp.date"},
-}};
-
 const nlohmann::json kWeek = nlohmann::json::array({"2024-05-06", "2024-05-12"});
 const nlohmann::json kYear = nlohmann::json::array({"2024-01-01", "2024-12-31"});
 
-// A day of the three years 2022-2024 for row number `seq` (the sequence engine's rows).
-#define KORVEL_DAY(n) "DATE_FORMAT(DATE_ADD('2022-01-01', INTERVAL (" n ") % 1096 DAY), '%Y-%m-%d')"
-
-constexpr std::array<const char*, 12> kFill{
-    "INSERT INTO customers (full_name, phone, address) SELECT CONCAT('مشتری ', seq), '0700', 'کابل' FROM "
-    "seq_1_to_200",
-    "INSERT INTO suppliers (full_name, phone, address) SELECT CONCAT('تمویل کننده ', seq), '0700', 'کابل' FROM "
-    "seq_1_to_50",
-    "INSERT INTO products (name, price) SELECT CONCAT('محصول ', seq), 10 + seq FROM seq_1_to_300",
-    "INSERT INTO accounts (name, currency_id) SELECT CONCAT('حساب ', seq), 1 FROM seq_1_to_5",
-    "INSERT INTO expense_types (name) SELECT CONCAT('نوع ', seq) FROM seq_1_to_12",
-    "INSERT INTO sales (customer_id, date, currency_id, exchange_rate, total_amount, base_amount, paid_amount) "
-    "SELECT 1 + seq % 200, " KORVEL_DAY("seq * 7") ", 1, 1, 300 + seq % 500, 300 + seq % 500, seq % 300 FROM "
-    "seq_1_to_100000",
-    "INSERT INTO sale_items (sale_id, product_id, unit_id, per_price, amount, total) SELECT s.id, 1 + (s.id * 3 + "
-    "k.seq) % 300, 1, 100, 1 + k.seq, 100 * (1 + k.seq) FROM sales s JOIN seq_0_to_2 k",
-    "INSERT INTO sale_payments (sale_id, account_id, currency_id, amount, base_amount, date) SELECT id, 1 + id % 5, "
-    "1, paid_amount, paid_amount, date FROM sales WHERE paid_amount > 0",
-    "INSERT INTO purchases (supplier_id, date, currency_id, total_amount) SELECT 1 + seq % 50, " KORVEL_DAY(
-        "seq * 11") ", 1, 1000 + seq % 900 FROM seq_1_to_20000",
-    "INSERT INTO purchase_items (purchase_id, product_id, unit_id, per_price, amount, total) SELECT id, 1 + id % "
-    "300, 1, 50, 20, 1000 FROM purchases",
-    "INSERT INTO expenses (expense_type_id, account_id, amount, currency, rate, total, date) SELECT 1 + seq % 12, "
-    "1 + seq % 5, 10 + seq % 90, 'افغانی', 1, 10 + seq % 90, " KORVEL_DAY("seq * 13") " FROM seq_1_to_20000",
-    "INSERT INTO account_transactions (account_id, transaction_type, amount, currency, rate, total, "
-    "transaction_date) SELECT 1 + seq % 5, IF(seq % 3 = 0, 'withdraw', 'deposit'), seq % 700, 'افغانی', 1, seq % "
-    "700, " KORVEL_DAY("seq * 17") " FROM seq_1_to_20000",
-};
-#undef KORVEL_DAY
-
-constexpr std::array<const char*, 4> kDropIndexes{
-    "DROP INDEX idx_sales_date ON sales",
-    "DROP INDEX idx_purchases_date ON purchases",
-    "DROP INDEX idx_expenses_date ON expenses",
-    "DROP INDEX idx_account_transactions_date ON account_transactions",
+constexpr std::array<const char*, 6> kDropIndexes{
+    "DROP INDEX idx_sales_date ON sales",       "DROP INDEX date_id ON sales",
+    "DROP INDEX date_created_at_id ON sales",   "DROP INDEX idx_purchases_date ON purchases",
+    "DROP INDEX idx_expenses_date ON expenses", "DROP INDEX idx_account_transactions_date ON account_transactions",
 };
 
 void run_or_exit(const char* what, Result<void> done) {
@@ -174,11 +124,7 @@ int main(int argc, char** argv) {
   }
   with_db([](db::Database& db) { run_or_exit("schema", startup::init_schema(db)); });
   auto fill_start = std::chrono::steady_clock::now();
-  execute_all(kFill);
-  with_db([](db::Database& db) {
-    for (const char* table : {"sales", "sale_items", "purchases", "expenses", "account_transactions"})
-      (void)db.execute(std::string("ANALYZE TABLE ") + table);
-  });
+  with_db([](db::Database& db) { bench::fill_shop(db, 100000); });
   std::printf("filled in %.1f s\n",
               std::chrono::duration<double>(std::chrono::steady_clock::now() - fill_start).count());
 
@@ -212,7 +158,7 @@ int main(int argc, char** argv) {
   }
 
   std::printf("\nthe whole of 2024, the sales report's three statements:\n");
-  for (const auto& s : {kMain[0], kSalesDetail[0], kSalesDetail[1]}) {
+  for (const auto& s : bench::kSalesReport) {
     std::size_t bytes = 0;
     double took = seconds_of(s.sql, kYear, bytes);
     std::printf("  %-14s %8.1f ms, %zu bytes of answer\n", s.name, took * 1e3, bytes);

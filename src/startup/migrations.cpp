@@ -75,6 +75,31 @@ void add_list_order_indexes(db::Database& db) {
   run_ignoring_failures(db, kStatements);
 }
 
+void add_big_list_indexes(db::Database& db) {
+  // A TEXT column takes only a prefix index, which no ORDER BY can use: the dates go
+  // into a VARCHAR as long as every stored date fits it, so nothing is cut short.
+  auto text_dates = db.query(
+      "SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = DATABASE() AND table_name = 'sales' "
+      "AND column_name = 'date' AND data_type = 'text'",
+      {}, db::single<std::int64_t>());
+  if (text_dates && !text_dates->empty() && text_dates->front() > 0) {
+    auto too_long =
+        db.query("SELECT COUNT(*) FROM sales WHERE CHAR_LENGTH(date) > 255", {}, db::single<std::int64_t>());
+    if (too_long && !too_long->empty() && too_long->front() == 0)
+      (void)db.execute("ALTER TABLE sales MODIFY COLUMN date VARCHAR(255) NOT NULL");
+  }
+  // The sales page's newest first (date, then id) and the default order (date, then
+  // creation time, then id): InnoDB appends the id to every secondary index.
+  // The stock list sums each batch's sale lines: this index holds them in batch and
+  // then id order, the order the sums were always taken in, so the sums stay the same.
+  static constexpr std::array<std::string_view, 3> kStatements{
+      "CREATE INDEX IF NOT EXISTS date_id ON sales (date)",
+      "CREATE INDEX IF NOT EXISTS date_created_at_id ON sales (date, created_at)",
+      "CREATE INDEX IF NOT EXISTS purchase_item_lines ON sale_items (purchase_item_id, id, unit_id, amount)",
+  };
+  run_ignoring_failures(db, kStatements);
+}
+
 void widen_employee_photo(db::Database& db) {
   static constexpr std::array<std::string_view, 1> kStatements{
       "ALTER TABLE employees MODIFY COLUMN photo_path MEDIUMTEXT",
@@ -108,6 +133,7 @@ void add_report_date_indexes(db::Database& db) {
       "CREATE INDEX IF NOT EXISTS idx_account_transactions_date ON account_transactions (transaction_date(10))",
   };
   run_ignoring_failures(db, kStatements);
+  add_big_list_indexes(db);
 }
 
 Result<std::int64_t> migrate_account_balances_and_sales(db::Database& db) {

@@ -33,6 +33,13 @@ void widen_products_image_path(db::Database& db);
 // table; failures (a missing table) are passed over.
 void add_list_order_indexes(db::Database& db);
 
+// The indexes that give the sales list its two newest-first orders without a sort,
+// and the stock list its sums of sale lines per batch without a temporary table.
+// `sales.date` first becomes VARCHAR(255) when it is TEXT and every stored date fits
+// (a TEXT column takes only a prefix index, which cannot give an order). Run by
+// `add_report_date_indexes`; failures are passed over.
+void add_big_list_indexes(db::Database& db);
+
 // Adds `company_settings.auto_backup_dir` and makes `logo` MEDIUMTEXT. A column
 // that already exists is passed over; any other failure is answered as its text.
 Result<void> add_company_settings_columns(db::Database& db);
@@ -44,7 +51,8 @@ Result<void> create_sale_discount_codes(db::Database& db);
 // `purchases` and `expenses` by `date`, `account_transactions` by `transaction_date`):
 // the dates are TEXT "YYYY-MM-DD", so their first ten characters are the whole key.
 // An index already there is left as it is; failures (a missing table or column) are
-// passed over: the indexes only make the reports faster.
+// passed over: the indexes only make the reports faster. Ends with
+// `add_big_list_indexes`.
 void add_report_date_indexes(db::Database& db);
 
 // Copies every non-zero account balance into `account_currency_balances` and

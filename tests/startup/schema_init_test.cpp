@@ -144,10 +144,12 @@ const Columns kExpectedColumns{
      "date text no -\n"
      "notes text yes NULL\n"
      "created_at datetime yes current_timestamp()"},
+    // The sale date is made a VARCHAR after the tables are made, so that the sales
+    // list can be read newest first from an index.
     {"sales",
      "id bigint(20) no -\n"
      "customer_id bigint(20) no -\n"
-     "date text no -\n"
+     "date varchar(255) no -\n"
      "notes text yes NULL\n"
      "currency_id bigint(20) yes NULL\n"
      "exchange_rate double no 1\n"
