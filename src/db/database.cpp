@@ -114,7 +114,11 @@ Result<void> Database::close() {
 }
 
 Result<bool> Database::is_open() {
-  if (auto live = refresh(); !live) return false;
+  {
+    KORVEL_TRY(auto conn, conn_->lock());  // a poisoned lock answers its text, not false
+    (void)conn;
+  }
+  if (auto live = refresh(); !live) return false;  // the server is still away
   KORVEL_TRY(auto conn, conn_->lock());
   return conn->has_value();
 }
