@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "accounts/account_locks.h"
 #include "accounts/balances.h"
 #include "db/record_row.h"
 #include "startup/locked_database.h"
@@ -63,6 +64,7 @@ std::optional<std::string> payment_note(const std::optional<std::string>& descri
 // without an account, or in a currency that no row names, charges nothing.
 Result<void> pay(db::Database& db, const ExpenseValues& e) {
   if (!e.account_id) return {};
+  KORVEL_CHECK(lock_accounts(db, {e.account_id}));
   KORVEL_TRY_PREFIX(auto currency_id, find_currency_id(db, e.currency), "Failed to find currency: ");
   if (!currency_id) return {};
   KORVEL_TRY(double balance, get_account_currency_balance(db, *e.account_id, *currency_id));
@@ -81,6 +83,7 @@ Result<void> pay(db::Database& db, const ExpenseValues& e) {
 // no such row nothing was charged and nothing is given back.
 Result<void> give_back(db::Database& db, const Expense& old) {
   if (!old.account_id) return {};
+  KORVEL_CHECK(lock_accounts(db, {old.account_id}));
   KORVEL_TRY_PREFIX(auto currency_id, find_currency_id(db, old.currency), "Failed to find old currency: ");
   if (!currency_id) return {};
   KORVEL_TRY_PREFIX(auto rows,
@@ -162,6 +165,8 @@ Result<Expense> update_expense(db::DbState& state, std::int64_t id, std::int64_t
       KORVEL_TRY(auto old, find_expense(db, id, "Failed to fetch old expense: "));
       // A missing expense is charged nothing.
       if (!old) return fail("Failed to retrieve updated expense");
+      // Both accounts at once, in the one order, before either moves.
+      KORVEL_CHECK(lock_accounts(db, {old->account_id, e.account_id}));
       if (auto given = give_back(db, *old); !given) return fail(std::move(given.error()));
       if (auto paid = pay(db, e); !paid) return fail(std::move(paid.error()));
       KORVEL_TRY_PREFIX(auto changed,
