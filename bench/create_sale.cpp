@@ -9,12 +9,19 @@
 // Uses the test run's private MariaDB when its info file is there (after
 // `ctest -R test_mariadb_start`, or KORVEL_TEST_DB_INFO naming one); otherwise
 // starts a private server of its own for the run and stops it at the end.
+//
+// Tills: one sale of one line on one shared batch, made and deleted again, by one
+// till and by three tills (each an app with its own connection) at once. The ratio
+// of their times per sale is the throughput three tills get over one: the locks
+// should serialise no more than the shared batch and accounts need.
 //   ./bench_create_sale [--benchmark_min_time=2]
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +43,10 @@ constexpr int kLinesPerBatch = 5;
 commands::AppState g_app;
 std::string g_request;
 long long g_statements = 0;
+
+constexpr int kTills = 3;
+std::array<std::unique_ptr<commands::AppState>, kTills> g_tills;
+std::string g_till_request;
 
 void die(const std::string& why) {
   std::fprintf(stderr, "%s\n", why.c_str());
@@ -70,6 +81,40 @@ void fill_tables() {
     return {};
   });
   if (!filled) die(filled.error());
+}
+
+// The tills' batch: one of stock enough for every run, after the ten above.
+constexpr int kTillBatch = kBatches + 1;
+
+void fill_till_batch() {
+  auto filled = startup::with_open_database(g_app.db, [](db::Database& db) -> Result<void> {
+    run(db, "INSERT INTO purchases (supplier_id, date, batch_number) VALUES (1, '2024-01-01', 'B-TILLS')");
+    run(db, "INSERT INTO purchase_items (purchase_id, product_id, unit_id, per_price, amount, total) VALUES (" +
+                std::to_string(kTillBatch) + ", 1, 1, 10, 1000000000, 10000000000)");
+    return {};
+  });
+  if (!filled) die(filled.error());
+  g_till_request = json{
+      {"customerId", 1},
+      {"date", "2024-06-01"},
+      {"notes", "till"},
+      {"currencyId", nullptr},
+      {"exchangeRate", 1},
+      {"paidAmount", 10},
+      {"additionalCosts", json::array()},
+      {"items", json::array({json::array({1, 1, 12.5, 2, kTillBatch, "retail", nullptr, 0})})},
+      {"serviceItems", json::array()},
+      {"orderDiscountType", nullptr},
+      {"orderDiscountValue",
+       0}}.dump();
+}
+
+void open_tills() {
+  for (auto& till : g_tills) {
+    till = std::make_unique<commands::AppState>();
+    till->session.sign_in({1, "bench"});
+    if (auto opened = commands::dispatch_command(*till, "db_open", R"({"dbName":"db"})"); !opened) die(opened.error());
+  }
 }
 
 std::string request() {
@@ -159,7 +204,29 @@ void BM_SelectOne(benchmark::State& state) {
     if (!done) die(done.error());
   }
 }
+// One sale on the tills' batch, made and deleted by the benchmark thread's own till.
+void till_sale(benchmark::State& state) {
+  commands::AppState& till = *g_tills[static_cast<std::size_t>(state.thread_index())];
+  for (auto _ : state) {
+    auto answer = commands::dispatch_command(till, "create_sale", g_till_request);
+    if (!answer) {
+      state.SkipWithError(answer.error().c_str());
+      break;
+    }
+    const auto id = json::parse(*answer)["id"].get<std::int64_t>();
+    if (auto gone = commands::dispatch_command(till, "delete_sale", json{{"id", id}}.dump()); !gone) {
+      state.SkipWithError(gone.error().c_str());
+      break;
+    }
+  }
+}
+void BM_OneTill(benchmark::State& state) { till_sale(state); }
+void BM_ThreeTills(benchmark::State& state) { till_sale(state); }
+
 BENCHMARK(BM_CreateSale)->Unit(benchmark::kMicrosecond);
+// With several threads the time per iteration is the wall time over all threads' sales.
+BENCHMARK(BM_OneTill)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ThreeTills)->Unit(benchmark::kMicrosecond)->UseRealTime()->Threads(kTills);
 BENCHMARK(BM_SelectOne)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -172,6 +239,8 @@ int main(int argc, char** argv) {
     g_app.session.sign_in({1, "bench"});
     if (auto opened = commands::dispatch_command(g_app, "db_open", R"({"dbName":"db"})"); !opened) die(opened.error());
     fill_tables();
+    fill_till_batch();
+    open_tills();
     g_request = request();
     g_statements = count_statements();
     std::printf("N = %lld statements per create_sale\n", g_statements);
@@ -182,6 +251,11 @@ int main(int argc, char** argv) {
     if (a != reporter.seconds.end() && b != reporter.seconds.end())
       std::printf("create_sale %.1f us, %lld x SELECT 1 %.1f us, A/B %.2f\n", a->second * 1e6, g_statements,
                   b->second * 1e6, a->second / b->second);
+    const auto one = reporter.seconds.find("BM_OneTill"), three = reporter.seconds.find("BM_ThreeTills");
+    if (one != reporter.seconds.end() && three != reporter.seconds.end())
+      std::printf("one till %.1f us per sale, three tills %.1f us per sale, throughput ratio %.2f\n", one->second * 1e6,
+                  three->second * 1e6, one->second / three->second);
+    for (auto& till : g_tills) (void)commands::dispatch_command(*till, "db_close", "{}");
     (void)commands::dispatch_command(g_app, "db_close", "{}");
   }
   benchmark::Shutdown();

@@ -54,28 +54,29 @@ Result<Account> create_account(db::DbState& state, std::string name, std::option
                                std::optional<std::string> account_type, double initial_balance,
                                std::optional<std::string> notes) {
   return with_open_database(state, [&](db::Database& db) -> Result<Account> {
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to insert account: ");
-    KORVEL_TRY_PREFIX(auto inserted,
-                      db.execute("INSERT INTO accounts (name, currency_id, coa_category_id, account_code, "
-                                 "account_type, initial_balance, current_balance, is_active, notes) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)",
-                                 db::params(name, currency_id, coa_category_id, stored_code(std::move(account_code)),
-                                            account_type, initial_balance, initial_balance, notes)),
-                      "Failed to insert account: ");
-    (void)inserted;
-    KORVEL_TRY_PREFIX(auto ids,
-                      db.query("SELECT id FROM accounts WHERE name = ? ORDER BY id DESC LIMIT 1", db::params(name),
-                               db::single<std::int64_t>()),
-                      "Failed to get account ID: ");
-    if (ids.empty()) return fail("Failed to get account ID");
-    if (currency_id) {
-      if (auto seeded = set_account_currency_balance(db, ids.front(), *currency_id, initial_balance); !seeded)
-        return fail(std::move(seeded.error()));
-    }
-    KORVEL_TRY(Account account, read_account(db, "WHERE name = ? ORDER BY id DESC LIMIT 1", db::params(name),
-                                             "Failed to retrieve created account"));
-    if (auto committed = scope.commit(); !committed) return fail("Failed to insert account: " + committed.error());
-    return account;
+    return db.in_transaction("Failed to insert account: ", [&](db::Transaction& scope) -> Result<Account> {
+      KORVEL_TRY_PREFIX(auto inserted,
+                        db.execute("INSERT INTO accounts (name, currency_id, coa_category_id, account_code, "
+                                   "account_type, initial_balance, current_balance, is_active, notes) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)",
+                                   db::params(name, currency_id, coa_category_id, stored_code(std::move(account_code)),
+                                              account_type, initial_balance, initial_balance, notes)),
+                        "Failed to insert account: ");
+      (void)inserted;
+      KORVEL_TRY_PREFIX(auto ids,
+                        db.query("SELECT id FROM accounts WHERE name = ? ORDER BY id DESC LIMIT 1", db::params(name),
+                                 db::single<std::int64_t>()),
+                        "Failed to get account ID: ");
+      if (ids.empty()) return fail("Failed to get account ID");
+      if (currency_id) {
+        if (auto seeded = set_account_currency_balance(db, ids.front(), *currency_id, initial_balance); !seeded)
+          return fail(std::move(seeded.error()));
+      }
+      KORVEL_TRY(Account account, read_account(db, "WHERE name = ? ORDER BY id DESC LIMIT 1", db::params(name),
+                                               "Failed to retrieve created account"));
+      if (auto committed = scope.commit(); !committed) return fail("Failed to insert account: " + committed.error());
+      return account;
+    });
   });
 }
 
@@ -84,19 +85,20 @@ Result<Account> update_account(db::DbState& state, std::int64_t id, std::string 
                                std::optional<std::string> account_code, std::optional<std::string> account_type,
                                double initial_balance, bool is_active, std::optional<std::string> notes) {
   return with_open_database(state, [&](db::Database& db) -> Result<Account> {
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to update account: ");
-    KORVEL_TRY_PREFIX(auto changed,
-                      db.execute("UPDATE accounts SET name = ?, currency_id = ?, coa_category_id = ?, "
-                                 "account_code = ?, account_type = ?, initial_balance = ?, is_active = ?, notes = ?, "
-                                 "updated_at = CURRENT_TIMESTAMP WHERE id = ?",
-                                 db::params(name, currency_id, coa_category_id, stored_code(std::move(account_code)),
-                                            account_type, initial_balance, is_active, notes, id)),
-                      "Failed to update account: ");
-    (void)changed;
-    if (auto refreshed = refresh_stored_balance(db, id); !refreshed) return fail(std::move(refreshed.error()));
-    KORVEL_TRY(Account account, read_account(db, "WHERE id = ?", db::params(id), "Account not found"));
-    if (auto committed = scope.commit(); !committed) return fail("Failed to update account: " + committed.error());
-    return account;
+    return db.in_transaction("Failed to update account: ", [&](db::Transaction& scope) -> Result<Account> {
+      KORVEL_TRY_PREFIX(auto changed,
+                        db.execute("UPDATE accounts SET name = ?, currency_id = ?, coa_category_id = ?, "
+                                   "account_code = ?, account_type = ?, initial_balance = ?, is_active = ?, notes = ?, "
+                                   "updated_at = CURRENT_TIMESTAMP WHERE id = ?",
+                                   db::params(name, currency_id, coa_category_id, stored_code(std::move(account_code)),
+                                              account_type, initial_balance, is_active, notes, id)),
+                        "Failed to update account: ");
+      (void)changed;
+      if (auto refreshed = refresh_stored_balance(db, id); !refreshed) return fail(std::move(refreshed.error()));
+      KORVEL_TRY(Account account, read_account(db, "WHERE id = ?", db::params(id), "Account not found"));
+      if (auto committed = scope.commit(); !committed) return fail("Failed to update account: " + committed.error());
+      return account;
+    });
   });
 }
 

@@ -128,19 +128,21 @@ Result<CoaCategory> update_coa_category(db::DbState& state, std::int64_t id, std
       return fail("Cannot move a category under itself or its descendants");
     KORVEL_TRY(std::int64_t level, level_under(db, parent_id));
 
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to update COA category: ");
-    KORVEL_TRY_PREFIX(auto changed,
-                      db.execute("UPDATE coa_categories SET parent_id = ?, name = ?, code = ?, category_type = ?, "
-                                 "level = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
-                                 db::params(parent_id, name, code, category_type, level, id)),
-                      "Failed to update COA category: ");
-    (void)changed;
-    if (auto renumbered = renumber_below(db, children, id, level); !renumbered)
-      return fail(std::move(renumbered.error()));
-    KORVEL_TRY(auto rows, select_categories(db, "WHERE id = ?", db::params(id), "Failed to fetch COA category: "));
-    if (rows.empty()) return fail("COA category not found");
-    if (auto committed = scope.commit(); !committed) return fail("Failed to update COA category: " + committed.error());
-    return std::move(rows.front());
+    return db.in_transaction("Failed to update COA category: ", [&](db::Transaction& scope) -> Result<CoaCategory> {
+      KORVEL_TRY_PREFIX(auto changed,
+                        db.execute("UPDATE coa_categories SET parent_id = ?, name = ?, code = ?, category_type = ?, "
+                                   "level = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
+                                   db::params(parent_id, name, code, category_type, level, id)),
+                        "Failed to update COA category: ");
+      (void)changed;
+      if (auto renumbered = renumber_below(db, children, id, level); !renumbered)
+        return fail(std::move(renumbered.error()));
+      KORVEL_TRY(auto rows, select_categories(db, "WHERE id = ?", db::params(id), "Failed to fetch COA category: "));
+      if (rows.empty()) return fail("COA category not found");
+      if (auto committed = scope.commit(); !committed)
+        return fail("Failed to update COA category: " + committed.error());
+      return std::move(rows.front());
+    });
   });
 }
 

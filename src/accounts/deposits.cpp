@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/account_locks.h"
 #include "accounts/balances.h"
 #include "accounts/journal_posting.h"
 #include "db/record_row.h"
@@ -41,7 +42,8 @@ constexpr Direction kWithdraw{TransactionType::withdraw,
                               "SELECT id FROM accounts WHERE account_type = 'Expense' LIMIT 1", "account_withdraw",
                               "Failed to insert withdrawal transaction: "};
 
-// The checks that refuse a withdrawal before anything is written; settles the amount.
+// The checks that refuse a withdrawal before anything is written, on the locked
+// account; settles the amount (a retried transaction settles it afresh).
 Result<void> settle_withdrawal(db::Database& db, MoneyMove& move) {
   KORVEL_TRY(double balance, compute_account_balance(db, move.account_id));
   if (move.is_full) {
@@ -65,48 +67,52 @@ std::vector<JournalEntryLineRow> entry_lines(const Direction& direction, const M
           {credited, currency_id, 0, move.amount, move.rate, move.notes}};
 }
 
-Result<AccountTransaction> record_move(db::Database& db, const Direction& direction, const MoneyMove& move) {
-  KORVEL_TRY_PREFIX(auto currency_id, find_currency_id(db, move.currency), "Failed to get currency ID: ");
-  if (!currency_id) return fail("Currency not found");
+Result<AccountTransaction> record_move(db::Database& db, const Direction& direction, MoneyMove move) {
+  return db.in_transaction(direction.insert_failure, [&](db::Transaction& scope) -> Result<AccountTransaction> {
+    KORVEL_TRY_PREFIX(auto counters, db.query(direction.counter_sql, {}, db::single<std::int64_t>()),
+                      "Failed to find counter account: ");
+    const std::optional<std::int64_t> counter =
+        counters.empty() ? std::nullopt : std::optional<std::int64_t>(counters.front());
+    // Both accounts before any check or write: a withdrawal's balance is then the one
+    // the last till to hold them left.
+    KORVEL_CHECK(lock_accounts(db, {move.account_id, counter}));
+    if (direction.type == TransactionType::withdraw) KORVEL_CHECK(settle_withdrawal(db, move));
+    KORVEL_TRY_PREFIX(auto currency_id, find_currency_id(db, move.currency), "Failed to get currency ID: ");
+    if (!currency_id) return fail("Currency not found");
 
-  KORVEL_TRY_PREFIX(auto scope, db.begin(), std::string(direction.insert_failure));
-  const double total = move.amount * move.rate;
-  if (auto inserted = insert_account_transaction(db, {move.account_id, direction.type, move.amount, move.currency,
-                                                      move.rate, total, move.date, move.is_full, move.notes});
-      !inserted)
-    return fail(std::string(direction.insert_failure) + inserted.error());
+    const double total = move.amount * move.rate;
+    if (auto inserted = insert_account_transaction(db, {move.account_id, direction.type, move.amount, move.currency,
+                                                        move.rate, total, move.date, move.is_full, move.notes});
+        !inserted)
+      return fail(std::string(direction.insert_failure) + inserted.error());
 
-  KORVEL_TRY_PREFIX(auto counters, db.query(direction.counter_sql, {}, db::single<std::int64_t>()),
-                    "Failed to find counter account: ");
-  const std::optional<std::int64_t> counter =
-      counters.empty() ? std::nullopt : std::optional<std::int64_t>(counters.front());
+    // The account's own journal line moves its balance; only without one (no counter
+    // account, or the account is its own counter and the lines cancel) is it moved here.
+    if (!counter || *counter == move.account_id) {
+      const double delta = direction.type == TransactionType::deposit ? move.amount : -move.amount;
+      if (auto moved = move_account_currency_balance(db, move.account_id, *currency_id, delta); !moved)
+        return fail(std::move(moved.error()));
+    }
+    if (auto refreshed = refresh_stored_balance(db, move.account_id); !refreshed)
+      return fail(std::move(refreshed.error()));
+    if (counter) {
+      const auto lines = entry_lines(direction, move, *currency_id, *counter);
+      KORVEL_TRY(auto entry_id, post_journal_entry(db, move.date, move.notes, std::string(direction.reference_type),
+                                                   std::nullopt, lines));
+      (void)entry_id;
+    }
 
-  // The account's own journal line moves its balance; only without one (no counter
-  // account, or the account is its own counter and the lines cancel) is it moved here.
-  if (!counter || *counter == move.account_id) {
-    const double delta = direction.type == TransactionType::deposit ? move.amount : -move.amount;
-    if (auto moved = move_account_currency_balance(db, move.account_id, *currency_id, delta); !moved)
-      return fail(std::move(moved.error()));
-  }
-  if (auto refreshed = refresh_stored_balance(db, move.account_id); !refreshed)
-    return fail(std::move(refreshed.error()));
-  if (counter) {
-    const auto lines = entry_lines(direction, move, *currency_id, *counter);
-    KORVEL_TRY(auto entry_id, post_journal_entry(db, move.date, move.notes, std::string(direction.reference_type),
-                                                 std::nullopt, lines));
-    (void)entry_id;
-  }
-
-  const std::string sql =
-      "SELECT id, account_id, transaction_type, amount, currency, rate, total, transaction_date, is_full, notes, "
-      "created_at, updated_at FROM account_transactions WHERE account_id = ? AND transaction_type = '" +
-      std::string(transaction_type_name(direction.type)) + "' ORDER BY id DESC LIMIT 1";
-  KORVEL_TRY_PREFIX(auto rows, db.query(sql, db::params(move.account_id), db::as_record<AccountTransaction>()),
-                    "Failed to fetch transaction: ");
-  if (rows.empty()) return fail("Failed to retrieve created transaction");
-  if (auto committed = scope.commit(); !committed)
-    return fail(std::string(direction.insert_failure) + committed.error());
-  return std::move(rows.front());
+    const std::string sql =
+        "SELECT id, account_id, transaction_type, amount, currency, rate, total, transaction_date, is_full, notes, "
+        "created_at, updated_at FROM account_transactions WHERE account_id = ? AND transaction_type = '" +
+        std::string(transaction_type_name(direction.type)) + "' ORDER BY id DESC LIMIT 1";
+    KORVEL_TRY_PREFIX(auto rows, db.query(sql, db::params(move.account_id), db::as_record<AccountTransaction>()),
+                      "Failed to fetch transaction: ");
+    if (rows.empty()) return fail("Failed to retrieve created transaction");
+    if (auto committed = scope.commit(); !committed)
+      return fail(std::string(direction.insert_failure) + committed.error());
+    return std::move(rows.front());
+  });
 }
 
 }  // namespace
@@ -127,10 +133,9 @@ Result<AccountTransaction> withdraw_account(db::DbState& state, std::int64_t acc
                                             std::string currency, double rate, std::string transaction_date,
                                             bool is_full, std::optional<std::string> notes) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<AccountTransaction> {
-    MoneyMove move{account_id, amount,          std::move(currency), rate, std::move(transaction_date),
-                   is_full,    std::move(notes)};
-    if (auto settled = settle_withdrawal(db, move); !settled) return fail(std::move(settled.error()));
-    return record_move(db, kWithdraw, move);
+    return record_move(
+        db, kWithdraw,
+        {account_id, amount, std::move(currency), rate, std::move(transaction_date), is_full, std::move(notes)});
   });
 }
 

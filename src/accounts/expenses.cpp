@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "accounts/account_locks.h"
 #include "accounts/balances.h"
 #include "db/record_row.h"
 #include "startup/locked_database.h"
@@ -63,6 +64,7 @@ std::optional<std::string> payment_note(const std::optional<std::string>& descri
 // without an account, or in a currency that no row names, charges nothing.
 Result<void> pay(db::Database& db, const ExpenseValues& e) {
   if (!e.account_id) return {};
+  KORVEL_CHECK(lock_accounts(db, {e.account_id}));
   KORVEL_TRY_PREFIX(auto currency_id, find_currency_id(db, e.currency), "Failed to find currency: ");
   if (!currency_id) return {};
   KORVEL_TRY(double balance, get_account_currency_balance(db, *e.account_id, *currency_id));
@@ -81,6 +83,7 @@ Result<void> pay(db::Database& db, const ExpenseValues& e) {
 // no such row nothing was charged and nothing is given back.
 Result<void> give_back(db::Database& db, const Expense& old) {
   if (!old.account_id) return {};
+  KORVEL_CHECK(lock_accounts(db, {old.account_id}));
   KORVEL_TRY_PREFIX(auto currency_id, find_currency_id(db, old.currency), "Failed to find old currency: ");
   if (!currency_id) return {};
   KORVEL_TRY_PREFIX(auto rows,
@@ -116,20 +119,21 @@ Result<Expense> create_expense(db::DbState& state, std::int64_t expense_type_id,
       expense_type_id,       account_id, amount, std::move(currency), rate, total, std::move(date), std::move(bill_no),
       std::move(description)};
   return with_open_database(state, [&](db::Database& db) -> Result<Expense> {
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to insert expense: ");
-    if (auto paid = pay(db, e); !paid) return fail(std::move(paid.error()));
-    KORVEL_TRY_PREFIX(auto inserted,
-                      db.execute("INSERT INTO expenses (expense_type_id, account_id, amount, currency, rate, total, "
-                                 "date, bill_no, description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                 db::params(e.expense_type_id, e.account_id, e.amount, e.currency, e.rate, e.total,
-                                            e.date, e.bill_no, e.description)),
-                      "Failed to insert expense: ");
-    (void)inserted;
-    KORVEL_TRY(auto rows, select_expenses(db, "WHERE expense_type_id = ? AND date = ? ORDER BY id DESC LIMIT 1",
-                                          db::params(e.expense_type_id, e.date)));
-    if (rows.empty()) return fail("Failed to retrieve created expense");
-    if (auto committed = scope.commit(); !committed) return fail("Failed to insert expense: " + committed.error());
-    return std::move(rows.front());
+    return db.in_transaction("Failed to insert expense: ", [&](db::Transaction& scope) -> Result<Expense> {
+      if (auto paid = pay(db, e); !paid) return fail(std::move(paid.error()));
+      KORVEL_TRY_PREFIX(auto inserted,
+                        db.execute("INSERT INTO expenses (expense_type_id, account_id, amount, currency, rate, total, "
+                                   "date, bill_no, description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                   db::params(e.expense_type_id, e.account_id, e.amount, e.currency, e.rate, e.total,
+                                              e.date, e.bill_no, e.description)),
+                        "Failed to insert expense: ");
+      (void)inserted;
+      KORVEL_TRY(auto rows, select_expenses(db, "WHERE expense_type_id = ? AND date = ? ORDER BY id DESC LIMIT 1",
+                                            db::params(e.expense_type_id, e.date)));
+      if (rows.empty()) return fail("Failed to retrieve created expense");
+      if (auto committed = scope.commit(); !committed) return fail("Failed to insert expense: " + committed.error());
+      return std::move(rows.front());
+    });
   });
 }
 
@@ -157,39 +161,43 @@ Result<Expense> update_expense(db::DbState& state, std::int64_t id, std::int64_t
       expense_type_id,       account_id, amount, std::move(currency), rate, total, std::move(date), std::move(bill_no),
       std::move(description)};
   return with_open_database(state, [&](db::Database& db) -> Result<Expense> {
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to update expense: ");
-    KORVEL_TRY(auto old, find_expense(db, id, "Failed to fetch old expense: "));
-    // A missing expense is charged nothing.
-    if (!old) return fail("Failed to retrieve updated expense");
-    if (auto given = give_back(db, *old); !given) return fail(std::move(given.error()));
-    if (auto paid = pay(db, e); !paid) return fail(std::move(paid.error()));
-    KORVEL_TRY_PREFIX(auto changed,
-                      db.execute("UPDATE expenses SET expense_type_id = ?, account_id = ?, amount = ?, currency = ?, "
-                                 "rate = ?, total = ?, date = ?, bill_no = ?, description = ?, "
-                                 "updated_at = CURRENT_TIMESTAMP WHERE id = ?",
-                                 db::params(e.expense_type_id, e.account_id, e.amount, e.currency, e.rate, e.total,
-                                            e.date, e.bill_no, e.description, id)),
-                      "Failed to update expense: ");
-    (void)changed;
-    KORVEL_TRY(auto rows, select_expenses(db, "WHERE id = ?", db::params(id)));
-    if (rows.empty()) return fail("Failed to retrieve updated expense");
-    if (auto committed = scope.commit(); !committed) return fail("Failed to update expense: " + committed.error());
-    return std::move(rows.front());
+    return db.in_transaction("Failed to update expense: ", [&](db::Transaction& scope) -> Result<Expense> {
+      KORVEL_TRY(auto old, find_expense(db, id, "Failed to fetch old expense: "));
+      // A missing expense is charged nothing.
+      if (!old) return fail("Failed to retrieve updated expense");
+      // Both accounts at once, in the one order, before either moves.
+      KORVEL_CHECK(lock_accounts(db, {old->account_id, e.account_id}));
+      if (auto given = give_back(db, *old); !given) return fail(std::move(given.error()));
+      if (auto paid = pay(db, e); !paid) return fail(std::move(paid.error()));
+      KORVEL_TRY_PREFIX(auto changed,
+                        db.execute("UPDATE expenses SET expense_type_id = ?, account_id = ?, amount = ?, currency = ?, "
+                                   "rate = ?, total = ?, date = ?, bill_no = ?, description = ?, "
+                                   "updated_at = CURRENT_TIMESTAMP WHERE id = ?",
+                                   db::params(e.expense_type_id, e.account_id, e.amount, e.currency, e.rate, e.total,
+                                              e.date, e.bill_no, e.description, id)),
+                        "Failed to update expense: ");
+      (void)changed;
+      KORVEL_TRY(auto rows, select_expenses(db, "WHERE id = ?", db::params(id)));
+      if (rows.empty()) return fail("Failed to retrieve updated expense");
+      if (auto committed = scope.commit(); !committed) return fail("Failed to update expense: " + committed.error());
+      return std::move(rows.front());
+    });
   });
 }
 
 Result<std::string> delete_expense(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to delete expense: ");
-    KORVEL_TRY(auto old, find_expense(db, id, "Failed to delete expense: "));
-    if (old) {
-      if (auto given = give_back(db, *old); !given) return fail(std::move(given.error()));
-    }
-    KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM expenses WHERE id = ?", db::params(id)),
-                      "Failed to delete expense: ");
-    (void)deleted;
-    if (auto committed = scope.commit(); !committed) return fail("Failed to delete expense: " + committed.error());
-    return std::string("Expense deleted successfully");
+    return db.in_transaction("Failed to delete expense: ", [&](db::Transaction& scope) -> Result<std::string> {
+      KORVEL_TRY(auto old, find_expense(db, id, "Failed to delete expense: "));
+      if (old) {
+        if (auto given = give_back(db, *old); !given) return fail(std::move(given.error()));
+      }
+      KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM expenses WHERE id = ?", db::params(id)),
+                        "Failed to delete expense: ");
+      (void)deleted;
+      if (auto committed = scope.commit(); !committed) return fail("Failed to delete expense: " + committed.error());
+      return std::string("Expense deleted successfully");
+    });
   });
 }
 

@@ -84,42 +84,44 @@ Result<JournalEntry> create_journal_entry(db::DbState& state, std::string entry_
                                           std::optional<std::int64_t> reference_id,
                                           std::vector<JournalEntryLineRow> lines) {
   return with_open_database(state, [&](db::Database& db) -> Result<JournalEntry> {
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to insert journal entry: ");
-    KORVEL_TRY(std::int64_t id, post_journal_entry(db, entry_date, description, reference_type, reference_id, lines));
-    KORVEL_TRY(JournalEntry entry,
-               read_entry(db, id, "Failed to fetch journal entry: ", "Failed to retrieve created journal entry"));
-    if (auto committed = scope.commit(); !committed)
-      return fail("Failed to insert journal entry: " + committed.error());
-    return entry;
+    return db.in_transaction("Failed to insert journal entry: ", [&](db::Transaction& scope) -> Result<JournalEntry> {
+      KORVEL_TRY(std::int64_t id, post_journal_entry(db, entry_date, description, reference_type, reference_id, lines));
+      KORVEL_TRY(JournalEntry entry,
+                 read_entry(db, id, "Failed to fetch journal entry: ", "Failed to retrieve created journal entry"));
+      if (auto committed = scope.commit(); !committed)
+        return fail("Failed to insert journal entry: " + committed.error());
+      return entry;
+    });
   });
 }
 
 Result<JournalEntry> update_journal_entry(db::DbState& state, std::int64_t entry_id,
                                           std::vector<JournalEntryLineRow> new_lines) {
   return with_open_database(state, [&](db::Database& db) -> Result<JournalEntry> {
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to update journal entry: ");
-    // An entry that a deposit, withdrawal, sale or payment posted stands with its document:
-    // rewriting its lines would move balances away from the transactions behind them.
-    KORVEL_TRY_PREFIX(auto kinds,
-                      db.query("SELECT reference_type FROM journal_entries WHERE id = ?", db::params(entry_id),
-                               db::single<std::optional<std::string>>()),
-                      "Failed to fetch existing lines: ");
-    if (!kinds.empty() && kinds.front() && *kinds.front() != "manual")
-      return fail("Only manual journal entries can be edited");
-    if (auto undone = undo_lines(db, entry_id); !undone) return fail(std::move(undone.error()));
-    for (const auto& line : new_lines) {
-      if (auto added = add_journal_line(db, entry_id, line); !added) return fail(std::move(added.error()));
-    }
-    KORVEL_TRY_PREFIX(
-        auto touched,
-        db.execute("UPDATE journal_entries SET updated_at = CURRENT_TIMESTAMP WHERE id = ?", db::params(entry_id)),
-        "Failed to update journal entry: ");
-    (void)touched;
-    KORVEL_TRY(JournalEntry entry, read_entry(db, entry_id, "Failed to fetch updated journal entry: ",
-                                              "Failed to retrieve updated journal entry"));
-    if (auto committed = scope.commit(); !committed)
-      return fail("Failed to update journal entry: " + committed.error());
-    return entry;
+    return db.in_transaction("Failed to update journal entry: ", [&](db::Transaction& scope) -> Result<JournalEntry> {
+      // An entry that a deposit, withdrawal, sale or payment posted stands with its document:
+      // rewriting its lines would move balances away from the transactions behind them.
+      KORVEL_TRY_PREFIX(auto kinds,
+                        db.query("SELECT reference_type FROM journal_entries WHERE id = ?", db::params(entry_id),
+                                 db::single<std::optional<std::string>>()),
+                        "Failed to fetch existing lines: ");
+      if (!kinds.empty() && kinds.front() && *kinds.front() != "manual")
+        return fail("Only manual journal entries can be edited");
+      if (auto undone = undo_lines(db, entry_id); !undone) return fail(std::move(undone.error()));
+      for (const auto& line : new_lines) {
+        if (auto added = add_journal_line(db, entry_id, line); !added) return fail(std::move(added.error()));
+      }
+      KORVEL_TRY_PREFIX(
+          auto touched,
+          db.execute("UPDATE journal_entries SET updated_at = CURRENT_TIMESTAMP WHERE id = ?", db::params(entry_id)),
+          "Failed to update journal entry: ");
+      (void)touched;
+      KORVEL_TRY(JournalEntry entry, read_entry(db, entry_id, "Failed to fetch updated journal entry: ",
+                                                "Failed to retrieve updated journal entry"));
+      if (auto committed = scope.commit(); !committed)
+        return fail("Failed to update journal entry: " + committed.error());
+      return entry;
+    });
   });
 }
 

@@ -4,9 +4,17 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/account_locks.h"
 #include "accounts/balances.h"
 
 namespace korvel::accounts {
+namespace {
+
+// Held from the number's draw to the scope's end: no other till draws the same one.
+constexpr std::string_view kEntryNumberLock = "korvel_journal_entry_number";
+constexpr int kEntryNumberLockSeconds = 20;
+
+}  // namespace
 
 std::string entry_number_text(std::int64_t sequence) {
   char buffer[32];
@@ -15,6 +23,8 @@ std::string entry_number_text(std::int64_t sequence) {
 }
 
 Result<std::string> next_entry_number(db::Database& db) {
+  KORVEL_CHECK_PREFIX(db.lock_for_scope(kEntryNumberLock, kEntryNumberLockSeconds),
+                      "Failed to generate entry number: ");
   // Only numbers that begin with a capital "J" count; BINARY keeps "j…" out of the sequence.
   KORVEL_TRY_PREFIX(auto rows,
                     db.query("SELECT COALESCE(MAX(CAST(SUBSTR(entry_number, 2) AS INTEGER)), 0) + 1 "
@@ -50,6 +60,10 @@ Result<std::int64_t> post_journal_entry(db::Database& db, std::string_view entry
                                         const std::optional<std::string>& reference_type,
                                         std::optional<std::int64_t> reference_id,
                                         std::span<const records::JournalEntryLineRow> lines) {
+  // The lines' accounts before anything refers to them; a caller that locked them already loses nothing.
+  std::vector<std::optional<std::int64_t>> accounts;
+  for (const auto& line : lines) accounts.emplace_back(line.account_id);
+  KORVEL_CHECK(lock_accounts(db, accounts));
   KORVEL_TRY(std::string number, next_entry_number(db));
   KORVEL_TRY_PREFIX(auto inserted,
                     db.execute("INSERT INTO journal_entries (entry_number, entry_date, description, reference_type, "

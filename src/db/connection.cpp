@@ -33,6 +33,41 @@ std::string connection_error(MYSQL* mysql) {
   return client_error(mysql_errno(mysql), mysql_sqlstate(mysql), mysql_error(mysql));
 }
 
+bool is_lock_conflict(unsigned int number) {
+  constexpr unsigned int kLockWaitTimeout = 1205, kDeadlock = 1213;
+  return number == kDeadlock || number == kLockWaitTimeout;
+}
+
+bool is_connection_lost(unsigned int number) {
+  return number == CR_SERVER_GONE_ERROR || number == CR_SERVER_LOST || number == CR_SERVER_LOST_EXTENDED;
+}
+
+void Connection::note_failure(unsigned int number) {
+  last_failure_ = number;
+  if (is_connection_lost(number)) broken_ = true;
+}
+
+bool Connection::holds_scope_lock(std::string_view name) const {
+  for (const auto& held : scope_locks_)
+    if (held == name) return true;
+  return false;
+}
+
+void Connection::release_scope_locks() {
+  for (const auto& name : scope_locks_) {
+    // The names are the program's own constants: plain words, nothing to escape.
+    (void)run_text("DO RELEASE_LOCK('" + name + "')");
+  }
+  scope_locks_.clear();
+}
+
+bool Connection::answers() {
+  if (broken_) return false;
+  if (mysql_ping(mysql_) == 0) return true;
+  broken_ = true;
+  return false;
+}
+
 Result<Connection> Connection::connect(const ConnectOptions& opts) {
   // The client library's global set-up is not safe to race; do it once.
   static const int library = mysql_library_init(0, nullptr, nullptr);
@@ -48,6 +83,10 @@ Result<Connection> Connection::connect(const ConnectOptions& opts) {
   mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   // SQL from the interface must not make the client send local files.
   mysql_optionsv(mysql, MYSQL_OPT_LOCAL_INFILE, &local_files);
+  // Each statement reads what is committed when it runs: a writer that locked its
+  // rows first then reads the figures the last holder of those locks left, not
+  // those of a snapshot taken before it waited.
+  mysql_optionsv(mysql, MYSQL_INIT_COMMAND, "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
   const char* user = opts.user ? opts.user->c_str() : nullptr;
   const char* password = opts.password ? opts.password->c_str() : nullptr;
   const char* database = opts.database ? opts.database->c_str() : nullptr;
@@ -63,6 +102,9 @@ Result<Connection> Connection::connect(const ConnectOptions& opts) {
 Connection::Connection(Connection&& other) noexcept
     : mysql_(std::exchange(other.mysql_, nullptr)),
       in_scope_(std::exchange(other.in_scope_, false)),
+      broken_(std::exchange(other.broken_, false)),
+      last_failure_(std::exchange(other.last_failure_, 0)),
+      scope_locks_(std::move(other.scope_locks_)),
       lru_(std::move(other.lru_)),
       index_(std::move(other.index_)) {}
 
@@ -71,6 +113,9 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     release();
     mysql_ = std::exchange(other.mysql_, nullptr);
     in_scope_ = std::exchange(other.in_scope_, false);
+    broken_ = std::exchange(other.broken_, false);
+    last_failure_ = std::exchange(other.last_failure_, 0);
+    scope_locks_ = std::move(other.scope_locks_);
     lru_ = std::move(other.lru_);
     index_ = std::move(other.index_);
   }
@@ -92,9 +137,15 @@ Result<Statement*> Connection::prepare(std::string_view sql) {
     return hit->second->statement.get();
   }
   MYSQL_STMT* stmt = mysql_stmt_init(mysql_);
-  if (stmt == nullptr) return fail(connection_error(mysql_));
+  if (stmt == nullptr) {
+    note_failure(mysql_errno(mysql_));
+    return fail(connection_error(mysql_));
+  }
   auto statement = std::make_unique<Statement>(stmt);
-  if (mysql_stmt_prepare(stmt, sql.data(), sql.size()) != 0) return fail(statement->error());
+  if (mysql_stmt_prepare(stmt, sql.data(), sql.size()) != 0) {
+    note_failure(statement->error_number());
+    return fail(statement->error());
+  }
   lru_.push_front(Entry{std::string(sql), std::move(statement)});
   index_.emplace(lru_.front().sql, lru_.begin());
   if (lru_.size() > kCacheCapacity) {
@@ -115,7 +166,10 @@ void Connection::discard(Statement* statement) {
 }
 
 Result<void> Connection::run_text(std::string_view sql) {
-  if (mysql_real_query(mysql_, sql.data(), sql.size()) != 0) return fail(connection_error(mysql_));
+  if (mysql_real_query(mysql_, sql.data(), sql.size()) != 0) {
+    note_failure(mysql_errno(mysql_));
+    return fail(connection_error(mysql_));
+  }
   do {
     if (MYSQL_RES* result = mysql_store_result(mysql_)) mysql_free_result(result);
   } while (mysql_next_result(mysql_) == 0);

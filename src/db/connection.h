@@ -46,6 +46,21 @@ class Connection {
   bool in_scope() const { return in_scope_; }
   void set_in_scope(bool open) { in_scope_ = open; }
 
+  // The number of the last failure noted since clear_failure(), 0 when none.
+  unsigned int last_failure() const { return last_failure_; }
+  void clear_failure() { last_failure_ = 0; }
+  // Keeps a failure's number; one that lost the server marks the connection broken.
+  void note_failure(unsigned int number);
+  // Whether the server went away under this connection: it is of no further use.
+  bool broken() const { return broken_; }
+  // Whether the server still answers on this connection.
+  bool answers();
+
+  // Server-wide locks taken for the open scope, freed when it ends.
+  bool holds_scope_lock(std::string_view name) const;
+  void add_scope_lock(std::string name) { scope_locks_.push_back(std::move(name)); }
+  void release_scope_locks();
+
  private:
   explicit Connection(MYSQL* mysql) : mysql_(mysql) {}
   void release();
@@ -58,6 +73,9 @@ class Connection {
   };
   MYSQL* mysql_ = nullptr;
   bool in_scope_ = false;
+  bool broken_ = false;
+  unsigned int last_failure_ = 0;
+  std::vector<std::string> scope_locks_;
   std::list<Entry> lru_;
   std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
 };
@@ -67,5 +85,11 @@ class Connection {
 // "ERROR {number} ({sqlstate}): {message}".
 std::string client_error(unsigned int number, std::string_view sqlstate, std::string_view message);
 std::string connection_error(MYSQL* mysql);
+
+// Whether a failure number means the server ended the transaction over a lock
+// conflict (deadlock, lock wait time-out): the whole transaction may be run again.
+bool is_lock_conflict(unsigned int number);
+// Whether a failure number means the connection to the server is gone.
+bool is_connection_lost(unsigned int number);
 
 }  // namespace korvel::db

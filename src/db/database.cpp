@@ -1,5 +1,9 @@
 #include "db/database.h"
 
+#include <chrono>
+#include <random>
+#include <thread>
+
 #include "db/connection.h"
 #include "db/json_values.h"
 #include "db/statement.h"
@@ -25,8 +29,10 @@ std::unexpected<std::string> with(std::string_view prefix, std::string text) {
 
 // Executes a prepared statement and reads the first result set into `sink`;
 // whatever the outcome, drains the statement before answering.
-Result<void> read_rows(Statement& st, const Params& params, const RowSink* sink, const Prefixes& prefixes) {
+Result<void> read_rows(Connection& conn, Statement& st, const Params& params, const RowSink* sink,
+                       const Prefixes& prefixes) {
   if (auto done = st.execute(params); !done) {
+    conn.note_failure(st.error_number());
     st.drain();
     return with(prefixes.execute, std::move(done.error()));
   }
@@ -35,6 +41,7 @@ Result<void> read_rows(Statement& st, const Params& params, const RowSink* sink,
     while (true) {
       auto more = st.fetch();
       if (!more) {
+        conn.note_failure(st.error_number());
         status = with(prefixes.row, std::move(more.error()));
         break;
       }
@@ -57,7 +64,7 @@ Result<Statement*> prepare(Connection& conn, std::string_view sql, const Prefixe
 Result<void> run_rows(Connection& conn, std::string_view sql, const Params& params, const RowSink* sink,
                       const Prefixes& prefixes) {
   KORVEL_TRY(Statement * st, prepare(conn, sql, prefixes));
-  return read_rows(*st, params, sink, prefixes);
+  return read_rows(conn, *st, params, sink, prefixes);
 }
 
 std::unexpected<std::string> not_open() { return fail(std::string(kNotOpenText)); }
@@ -81,17 +88,37 @@ Result<void> Database::open() {
   if (conn->has_value()) return {};
   KORVEL_TRY(Connection connection, Connection::connect(opts_));
   conn->emplace(std::move(connection));
+  wanted_ = true;
+  return {};
+}
+
+Result<void> Database::refresh() {
+  KORVEL_TRY(auto conn, conn_->lock());
+  if (!wanted_) return {};
+  if (conn->has_value()) {
+    // Never under a scope: its statements must all run on the one connection.
+    if ((*conn)->in_scope() || (*conn)->answers()) return {};
+    conn->reset();
+  }
+  KORVEL_TRY(Connection connection, Connection::connect(opts_));
+  conn->emplace(std::move(connection));
   return {};
 }
 
 Result<void> Database::close() {
   KORVEL_TRY(auto conn, conn_->lock());
+  wanted_ = false;
   std::optional<Connection> taken = std::move(*conn);
   conn->reset();
   return {};  // `taken` ends the connection here
 }
 
 Result<bool> Database::is_open() {
+  {
+    KORVEL_TRY(auto conn, conn_->lock());  // a poisoned lock answers its text, not false
+    (void)conn;
+  }
+  if (auto live = refresh(); !live) return false;  // the server is still away
   KORVEL_TRY(auto conn, conn_->lock());
   return conn->has_value();
 }
@@ -109,6 +136,7 @@ Result<std::uint64_t> Database::execute(std::string_view sql, Params params) {
   if (!prepared) return fail(std::move(prepared.error()));
   Statement& st = **prepared;
   auto done = st.execute(params);
+  if (!done) (*conn)->note_failure(st.error_number());
   st.drain();
   if (!done) return fail(std::move(done.error()));
   return st.affected_rows();
@@ -152,7 +180,7 @@ Result<std::string> Database::query_json_rows(std::string_view sql, Params param
     w.end_array();
     return {};
   };
-  if (auto done = read_rows(*st, params, &sink, kGeneric); !done) return fail(std::move(done.error()));
+  if (auto done = read_rows(**conn, *st, params, &sink, kGeneric); !done) return fail(std::move(done.error()));
   w.end_array();
   st->set_text_size_hint(text.size());
   return text;
@@ -165,7 +193,42 @@ Result<Transaction> Database::begin() {
   if ((*conn)->in_scope()) return fail(std::string(kNestedScopeText));
   if (auto started = (*conn)->run_text("START TRANSACTION"); !started) return fail(std::move(started.error()));
   (*conn)->set_in_scope(true);
+  (*conn)->clear_failure();
   return Transaction(*this);
+}
+
+Result<void> Database::lock_for_scope(std::string_view name, int timeout_seconds) {
+  KORVEL_TRY(auto conn, conn_->lock());
+  if (!conn->has_value()) return not_open();
+  Connection& c = **conn;
+  // Outside a scope nothing is written after the draw that the lock would guard.
+  if (!c.in_scope()) return {};
+  if (c.holds_scope_lock(name)) return {};
+  std::optional<std::int64_t> got;
+  RowSink sink = [&](const Row& row) -> Result<void> {
+    KORVEL_TRY(got, column_as_opt_int64(row, 0));
+    return {};
+  };
+  KORVEL_CHECK(run_rows(c, "SELECT GET_LOCK(?, ?)", params(name, std::int64_t{timeout_seconds}), &sink, kBare));
+  if (!got || *got != 1) {
+    constexpr unsigned int kLockWaitTimeout = 1205;
+    c.note_failure(kLockWaitTimeout);
+    return fail("Lock wait timeout exceeded for " + std::string(name));
+  }
+  c.add_scope_lock(std::string(name));
+  return {};
+}
+
+bool Database::met_lock_conflict() {
+  auto conn = conn_->lock();
+  return conn && (*conn)->has_value() && is_lock_conflict((**conn)->last_failure());
+}
+
+void Database::pause_before_retry(int attempt) {
+  // Tills that met in a deadlock start again at different moments.
+  thread_local std::mt19937 rng(std::random_device{}());
+  std::uniform_int_distribution<int> millis(2, 15 * attempt);
+  std::this_thread::sleep_for(std::chrono::milliseconds(millis(rng)));
 }
 
 Transaction::~Transaction() {
@@ -173,6 +236,7 @@ Transaction::~Transaction() {
   auto conn = db_->conn_->lock();
   if (!conn || !(*conn)->has_value()) return;
   (void)(**conn)->run_text("ROLLBACK");
+  (**conn)->release_scope_locks();
   (**conn)->set_in_scope(false);
 }
 
@@ -183,6 +247,7 @@ Result<void> Transaction::commit() {
   auto done = (*conn)->run_text("COMMIT");
   // A failed COMMIT must not leave the transaction open for later statements.
   if (!done) (void)(*conn)->run_text("ROLLBACK");
+  (*conn)->release_scope_locks();
   (*conn)->set_in_scope(false);
   db_ = nullptr;
   return done;

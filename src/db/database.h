@@ -54,7 +54,13 @@ class Database {
   Result<void> open();
   // Ends the connection if there is one; never fails otherwise.
   Result<void> close();
+  // Whether a connection is open and its server answers; a connection whose server
+  // went away is opened again first, as refresh() does.
   Result<bool> is_open();
+  // Before a command: a connection whose server went away (or no longer answers) is
+  // replaced by a new one with the same options. Nothing after close(), nothing
+  // inside a scope. The failure is the client's connect text.
+  Result<void> refresh();
 
   // Runs one prepared statement and maps every row of its first result set.
   template <class Mapping>
@@ -91,13 +97,31 @@ class Database {
   // another scope is open on the connection: scopes do not nest.
   Result<Transaction> begin();
 
+  // Runs `body(scope)` inside a scope that it commits itself. When the server ended the
+  // transaction over a deadlock or a lock wait time-out, the body runs again from its
+  // start, after a short random pause, a few times before its failure is answered;
+  // any other failure (a lost connection too) is answered at once. `begin_failure`
+  // goes in front of the text when the scope cannot begin.
+  template <class F>
+  auto in_transaction(std::string_view begin_failure, F&& body) -> std::invoke_result_t<F&, Transaction&>;
+
+  // Takes the server-wide lock `name` (a plain word) for the rest of the open scope:
+  // it is freed when the scope commits or rolls back, so a number drawn under it is
+  // not drawn again before this scope's rows are in. A wait that runs out counts as a
+  // lock conflict, for in_transaction to run the body again. Outside a scope: nothing.
+  Result<void> lock_for_scope(std::string_view name, int timeout_seconds);
+
  private:
   friend class Transaction;
+  static constexpr int kTransactionAttempts = 5;
+  bool met_lock_conflict();
+  static void pause_before_retry(int attempt);
   using ConnSlot = Guarded<std::optional<Connection>>;
 
   std::string label_;
   ConnectOptions opts_;
   std::unique_ptr<ConnSlot> conn_;
+  bool wanted_ = false;  // opened and not closed since: a lost connection is made again
 };
 
 // A transaction scope: commit() makes its writes stand; leaving the scope
@@ -117,6 +141,19 @@ class Transaction {
   explicit Transaction(Database& db) : db_(&db) {}
   Database* db_;
 };
+
+template <class F>
+auto Database::in_transaction(std::string_view begin_failure, F&& body) -> std::invoke_result_t<F&, Transaction&> {
+  for (int attempt = 1;; ++attempt) {
+    {
+      auto scope = begin();
+      if (!scope) return fail(std::string(begin_failure) + scope.error());
+      auto out = body(*scope);
+      if (out || attempt == kTransactionAttempts || !met_lock_conflict()) return out;
+    }  // rolled back before the pause
+    pause_before_retry(attempt);
+  }
+}
 
 // The application's one shared database, empty until db_open or db_create.
 using DbState = Guarded<std::optional<Database>>;

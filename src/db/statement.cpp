@@ -72,6 +72,11 @@ std::string Statement::error() const {
   return client_error(mysql_stmt_errno(stmt_), mysql_stmt_sqlstate(stmt_), mysql_stmt_error(stmt_));
 }
 
+unsigned int Statement::error_number() const {
+  if (mysql_stmt_errno(stmt_) == 0 && stmt_->mysql != nullptr) return mysql_errno(stmt_->mysql);
+  return mysql_stmt_errno(stmt_);
+}
+
 std::vector<std::string> Statement::column_names() const {
   std::vector<std::string> names;
   unsigned int n = mysql_stmt_field_count(stmt_);

@@ -40,6 +40,8 @@ class Statement {
   std::uint64_t affected_rows() const;
 
   std::string error() const;
+  // The client's or server's number of the last failure (0 when none).
+  unsigned int error_number() const;
 
   // The length of the JSON text last made from this statement's rows, so that
   // the next one can reserve its buffer at once.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "db/database.h"
+#include "db/named_lock.h"
 #include "startup/migrations.h"
 #include "startup/passwords.h"
 #include "startup/schema_sql.h"
@@ -15,6 +16,9 @@
 namespace korvel::startup {
 
 namespace {
+
+constexpr std::string_view kSchemaLock = "korvel_schema";
+constexpr int kSchemaLockSeconds = 60;
 
 std::string env_or(const char* name, std::string_view fallback) {
   const char* value = std::getenv(name);
@@ -116,6 +120,9 @@ FirstUserSettings first_user_settings() {
 }
 
 Result<void> init_schema(db::Database& db) {
+  // Tills opening one empty database together: the first checks, creates and seeds,
+  // the others wait and then find every table there.
+  KORVEL_TRY_PREFIX(auto lock, db::NamedLock::take(db, kSchemaLock, kSchemaLockSeconds), "Failed to check schema: ");
   KORVEL_TRY(auto present, existing_tables(db));
   const bool users_missing = !present.contains("users");
 

@@ -78,22 +78,23 @@ Result<DiscountCode> create_discount_code(db::DbState& state, const DiscountCode
   return with_open_database(state, [&](db::Database& db) -> Result<DiscountCode> {
     KORVEL_TRY(auto normal, normalise(payload));
     // Insert and read back in one scope: a failed read-back leaves no code behind.
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to create discount code: ");
-    auto inserted = db.execute(
-        "INSERT INTO sale_discount_codes (code, type, value, min_purchase, valid_from, valid_to, max_uses, "
-        "use_count) VALUES (?, ?, ?, ?, ?, ?, ?, 0)",
-        payload_params(normal, payload));
-    if (!inserted) {
-      if (names_duplicate(inserted.error())) return fail("این کد تخفیف قبلاً ثبت شده است");
-      return fail("Failed to create discount code: " + inserted.error());
-    }
-    KORVEL_TRY_PREFIX(auto ids, db.query("SELECT LAST_INSERT_ID()", {}, db::single<std::int64_t>()),
-                      "Failed to get discount code id: ");
-    if (ids.empty() || ids.front() == 0) return fail("Failed to get new discount code id");
-    KORVEL_TRY_PREFIX(auto code, read_code(db, ids.front()), "Failed to fetch created discount code: ");
-    if (!code) return fail("Failed to load created discount code");
-    KORVEL_CHECK_PREFIX(scope.commit(), "Failed to create discount code: ");
-    return std::move(*code);
+    return db.in_transaction("Failed to create discount code: ", [&](db::Transaction& scope) -> Result<DiscountCode> {
+      auto inserted = db.execute(
+          "INSERT INTO sale_discount_codes (code, type, value, min_purchase, valid_from, valid_to, max_uses, "
+          "use_count) VALUES (?, ?, ?, ?, ?, ?, ?, 0)",
+          payload_params(normal, payload));
+      if (!inserted) {
+        if (names_duplicate(inserted.error())) return fail("این کد تخفیف قبلاً ثبت شده است");
+        return fail("Failed to create discount code: " + inserted.error());
+      }
+      KORVEL_TRY_PREFIX(auto ids, db.query("SELECT LAST_INSERT_ID()", {}, db::single<std::int64_t>()),
+                        "Failed to get discount code id: ");
+      if (ids.empty() || ids.front() == 0) return fail("Failed to get new discount code id");
+      KORVEL_TRY_PREFIX(auto code, read_code(db, ids.front()), "Failed to fetch created discount code: ");
+      if (!code) return fail("Failed to load created discount code");
+      KORVEL_CHECK_PREFIX(scope.commit(), "Failed to create discount code: ");
+      return std::move(*code);
+    });
   });
 }
 

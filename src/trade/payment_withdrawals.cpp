@@ -1,5 +1,6 @@
 #include "trade/payment_withdrawals.h"
 
+#include "accounts/account_locks.h"
 #include "accounts/balances.h"
 
 namespace korvel::trade {
@@ -13,13 +14,7 @@ std::string withdrawal_notes(std::int64_t purchase_id) {
 }  // namespace
 
 Result<void> lock_account(db::Database& db, std::optional<std::int64_t> account_id) {
-  if (!account_id) return {};
-  KORVEL_TRY_PREFIX(
-      auto locked,
-      db.query("SELECT id FROM accounts WHERE id = ? FOR UPDATE", db::params(*account_id), db::single<std::int64_t>()),
-      "Failed to fetch account: ");
-  (void)locked;
-  return {};
+  return accounts::lock_accounts(db, {account_id});
 }
 
 Result<std::optional<Withdrawal>> plan_withdrawal(db::Database& db, std::optional<std::int64_t> account_id,

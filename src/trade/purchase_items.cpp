@@ -56,19 +56,20 @@ Result<PurchaseItem> create_purchase_item(db::DbState& state, std::int64_t purch
                                           std::int64_t unit_id, double per_price, double amount) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<PurchaseItem> {
     KORVEL_TRY_STEP(check_line_amount(amount), "");
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to insert purchase item: ");
-    KORVEL_TRY_STEP(db.execute("INSERT INTO purchase_items (purchase_id, product_id, unit_id, per_price, amount, "
-                               "total, per_unit, cost_price, wholesale_price, retail_price, expiry_date) "
-                               "VALUES (?, ?, ?, ?, ?, ?, NULL, NULL, NULL, NULL, NULL)",
-                               db::params(purchase_id, product_id, unit_id, per_price, amount, per_price * amount)),
-                    "Failed to insert purchase item: ");
-    KORVEL_TRY_STEP(refresh_purchase_total(db, purchase_id), "");
-    KORVEL_TRY(auto created, read_items(db, " WHERE purchase_id = ? AND product_id = ? ORDER BY id DESC LIMIT 1",
-                                        db::params(purchase_id, product_id), "Failed to fetch purchase item: "));
-    if (created.empty()) return fail("Failed to retrieve created purchase item");
-    if (auto committed = scope.commit(); !committed)
-      return fail("Failed to insert purchase item: " + committed.error());
-    return std::move(created.front());
+    return db.in_transaction("Failed to insert purchase item: ", [&](db::Transaction& scope) -> Result<PurchaseItem> {
+      KORVEL_TRY_STEP(db.execute("INSERT INTO purchase_items (purchase_id, product_id, unit_id, per_price, amount, "
+                                 "total, per_unit, cost_price, wholesale_price, retail_price, expiry_date) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, NULL, NULL, NULL, NULL, NULL)",
+                                 db::params(purchase_id, product_id, unit_id, per_price, amount, per_price * amount)),
+                      "Failed to insert purchase item: ");
+      KORVEL_TRY_STEP(refresh_purchase_total(db, purchase_id), "");
+      KORVEL_TRY(auto created, read_items(db, " WHERE purchase_id = ? AND product_id = ? ORDER BY id DESC LIMIT 1",
+                                          db::params(purchase_id, product_id), "Failed to fetch purchase item: "));
+      if (created.empty()) return fail("Failed to retrieve created purchase item");
+      if (auto committed = scope.commit(); !committed)
+        return fail("Failed to insert purchase item: " + committed.error());
+      return std::move(created.front());
+    });
   });
 }
 
@@ -76,33 +77,35 @@ Result<PurchaseItem> update_purchase_item(db::DbState& state, std::int64_t id, s
                                           std::int64_t unit_id, double per_price, double amount) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<PurchaseItem> {
     KORVEL_TRY_STEP(check_line_amount(amount), "");
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to update purchase item: ");
-    KORVEL_TRY_STEP(check_covers_sales(db, id, unit_id, amount), "");
-    KORVEL_TRY_STEP(db.execute("UPDATE purchase_items SET product_id = ?, unit_id = ?, per_price = ?, amount = ?, "
-                               "total = ? WHERE id = ?",
-                               db::params(product_id, unit_id, per_price, amount, per_price * amount, id)),
-                    "Failed to update purchase item: ");
-    KORVEL_TRY(auto owner, owning_purchase(db, id));
-    if (owner) KORVEL_TRY_STEP(refresh_purchase_total(db, *owner), "");
-    KORVEL_TRY(auto updated, read_items(db, " WHERE id = ?", db::params(id), "Failed to fetch purchase item: "));
-    if (updated.empty()) return fail("Failed to retrieve updated purchase item");
-    if (auto committed = scope.commit(); !committed)
-      return fail("Failed to update purchase item: " + committed.error());
-    return std::move(updated.front());
+    return db.in_transaction("Failed to update purchase item: ", [&](db::Transaction& scope) -> Result<PurchaseItem> {
+      KORVEL_TRY_STEP(check_covers_sales(db, id, unit_id, amount), "");
+      KORVEL_TRY_STEP(db.execute("UPDATE purchase_items SET product_id = ?, unit_id = ?, per_price = ?, amount = ?, "
+                                 "total = ? WHERE id = ?",
+                                 db::params(product_id, unit_id, per_price, amount, per_price * amount, id)),
+                      "Failed to update purchase item: ");
+      KORVEL_TRY(auto owner, owning_purchase(db, id));
+      if (owner) KORVEL_TRY_STEP(refresh_purchase_total(db, *owner), "");
+      KORVEL_TRY(auto updated, read_items(db, " WHERE id = ?", db::params(id), "Failed to fetch purchase item: "));
+      if (updated.empty()) return fail("Failed to retrieve updated purchase item");
+      if (auto committed = scope.commit(); !committed)
+        return fail("Failed to update purchase item: " + committed.error());
+      return std::move(updated.front());
+    });
   });
 }
 
 Result<std::string> delete_purchase_item(db::DbState& state, std::int64_t id) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to delete purchase item: ");
-    KORVEL_TRY(auto owner, owning_purchase(db, id));
-    if (!owner) return fail("Purchase item not found");
-    KORVEL_TRY_STEP(db.execute("DELETE FROM purchase_items WHERE id = ?", db::params(id)),
-                    "Failed to delete purchase item: ");
-    KORVEL_TRY_STEP(refresh_purchase_total(db, *owner), "");
-    if (auto committed = scope.commit(); !committed)
-      return fail("Failed to delete purchase item: " + committed.error());
-    return std::string("Purchase item deleted successfully");
+    return db.in_transaction("Failed to delete purchase item: ", [&](db::Transaction& scope) -> Result<std::string> {
+      KORVEL_TRY(auto owner, owning_purchase(db, id));
+      if (!owner) return fail("Purchase item not found");
+      KORVEL_TRY_STEP(db.execute("DELETE FROM purchase_items WHERE id = ?", db::params(id)),
+                      "Failed to delete purchase item: ");
+      KORVEL_TRY_STEP(refresh_purchase_total(db, *owner), "");
+      if (auto committed = scope.commit(); !committed)
+        return fail("Failed to delete purchase item: " + committed.error());
+      return std::string("Purchase item deleted successfully");
+    });
   });
 }
 

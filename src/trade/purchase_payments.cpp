@@ -59,22 +59,25 @@ Result<PurchasePayment> create_purchase_payment(db::DbState& state, std::int64_t
                                                 const std::optional<std::string>& notes) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<PurchasePayment> {
     const PurchasePayment values = payment_values(purchase_id, account_id, amount, currency, rate, date);
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to insert purchase payment: ");
-    KORVEL_TRY_STEP(lock_account(db, account_id), "");
-    KORVEL_TRY(auto withdrawal, plan_withdrawal(db, account_id, amount, currency));
-    KORVEL_TRY_STEP(db.execute("INSERT INTO purchase_payments (purchase_id, account_id, amount, currency, rate, "
-                               "total, date, notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                               db::params(purchase_id, account_id, amount, currency, rate, values.total, date, notes)),
-                    "Failed to insert purchase payment: ");
-    if (withdrawal) {
-      KORVEL_TRY_STEP(write_withdrawal(db, *withdrawal, values), "");
-    }
-    KORVEL_TRY(auto created,
-               read_payments(db, " WHERE purchase_id = ? ORDER BY id DESC LIMIT 1", db::params(purchase_id)));
-    if (created.empty()) return fail("Failed to retrieve created purchase payment");
-    if (auto committed = scope.commit(); !committed)
-      return fail("Failed to insert purchase payment: " + committed.error());
-    return std::move(created.front());
+    return db.in_transaction(
+        "Failed to insert purchase payment: ", [&](db::Transaction& scope) -> Result<PurchasePayment> {
+          KORVEL_TRY_STEP(lock_account(db, account_id), "");
+          KORVEL_TRY(auto withdrawal, plan_withdrawal(db, account_id, amount, currency));
+          KORVEL_TRY_STEP(
+              db.execute("INSERT INTO purchase_payments (purchase_id, account_id, amount, currency, rate, "
+                         "total, date, notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                         db::params(purchase_id, account_id, amount, currency, rate, values.total, date, notes)),
+              "Failed to insert purchase payment: ");
+          if (withdrawal) {
+            KORVEL_TRY_STEP(write_withdrawal(db, *withdrawal, values), "");
+          }
+          KORVEL_TRY(auto created,
+                     read_payments(db, " WHERE purchase_id = ? ORDER BY id DESC LIMIT 1", db::params(purchase_id)));
+          if (created.empty()) return fail("Failed to retrieve created purchase payment");
+          if (auto committed = scope.commit(); !committed)
+            return fail("Failed to insert purchase payment: " + committed.error());
+          return std::move(created.front());
+        });
   });
 }
 
@@ -82,46 +85,51 @@ Result<PurchasePayment> update_purchase_payment(db::DbState& state, std::int64_t
                                                 const std::string& currency, double rate, const std::string& date,
                                                 const std::optional<std::string>& notes) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<PurchasePayment> {
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to update purchase payment: ");
-    KORVEL_TRY(auto old, find_payment(db, id));
-    // The old withdrawal goes back first, so the new amount is checked against the
-    // balance the account would have without this payment.
-    std::optional<Withdrawal> withdrawal;
-    if (old) {
-      KORVEL_TRY_STEP(lock_account(db, old->account_id), "");
-      KORVEL_TRY_STEP(reverse_withdrawal(db, *old), "");
-      KORVEL_TRY(withdrawal, plan_withdrawal(db, old->account_id, amount, currency));
-    }
-    KORVEL_TRY_STEP(db.execute("UPDATE purchase_payments SET amount = ?, currency = ?, rate = ?, total = ?, date = ?, "
-                               "notes = ? WHERE id = ?",
-                               db::params(amount, currency, rate, amount * rate, date, notes, id)),
-                    "Failed to update purchase payment: ");
-    if (withdrawal) {
-      KORVEL_TRY_STEP(write_withdrawal(db, *withdrawal,
-                                       payment_values(old->purchase_id, old->account_id, amount, currency, rate, date)),
-                      "");
-    }
-    KORVEL_TRY(auto updated, find_payment(db, id));
-    if (!updated) return fail("Failed to retrieve updated purchase payment");
-    if (auto committed = scope.commit(); !committed)
-      return fail("Failed to update purchase payment: " + committed.error());
-    return std::move(*updated);
+    return db.in_transaction(
+        "Failed to update purchase payment: ", [&](db::Transaction& scope) -> Result<PurchasePayment> {
+          KORVEL_TRY(auto old, find_payment(db, id));
+          // The old withdrawal goes back first, so the new amount is checked against the
+          // balance the account would have without this payment.
+          std::optional<Withdrawal> withdrawal;
+          if (old) {
+            KORVEL_TRY_STEP(lock_account(db, old->account_id), "");
+            KORVEL_TRY_STEP(reverse_withdrawal(db, *old), "");
+            KORVEL_TRY(withdrawal, plan_withdrawal(db, old->account_id, amount, currency));
+          }
+          KORVEL_TRY_STEP(
+              db.execute("UPDATE purchase_payments SET amount = ?, currency = ?, rate = ?, total = ?, date = ?, "
+                         "notes = ? WHERE id = ?",
+                         db::params(amount, currency, rate, amount * rate, date, notes, id)),
+              "Failed to update purchase payment: ");
+          if (withdrawal) {
+            KORVEL_TRY_STEP(
+                write_withdrawal(db, *withdrawal,
+                                 payment_values(old->purchase_id, old->account_id, amount, currency, rate, date)),
+                "");
+          }
+          KORVEL_TRY(auto updated, find_payment(db, id));
+          if (!updated) return fail("Failed to retrieve updated purchase payment");
+          if (auto committed = scope.commit(); !committed)
+            return fail("Failed to update purchase payment: " + committed.error());
+          return std::move(*updated);
+        });
   });
 }
 
 Result<std::string> delete_purchase_payment(db::DbState& state, std::int64_t id) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to delete purchase payment: ");
-    KORVEL_TRY(auto old, find_payment(db, id));
-    if (old) {
-      KORVEL_TRY_STEP(lock_account(db, old->account_id), "");
-      KORVEL_TRY_STEP(reverse_withdrawal(db, *old), "");
-    }
-    KORVEL_TRY_STEP(db.execute("DELETE FROM purchase_payments WHERE id = ?", db::params(id)),
-                    "Failed to delete purchase payment: ");
-    if (auto committed = scope.commit(); !committed)
-      return fail("Failed to delete purchase payment: " + committed.error());
-    return std::string("Purchase payment deleted successfully");
+    return db.in_transaction("Failed to delete purchase payment: ", [&](db::Transaction& scope) -> Result<std::string> {
+      KORVEL_TRY(auto old, find_payment(db, id));
+      if (old) {
+        KORVEL_TRY_STEP(lock_account(db, old->account_id), "");
+        KORVEL_TRY_STEP(reverse_withdrawal(db, *old), "");
+      }
+      KORVEL_TRY_STEP(db.execute("DELETE FROM purchase_payments WHERE id = ?", db::params(id)),
+                      "Failed to delete purchase payment: ");
+      if (auto committed = scope.commit(); !committed)
+        return fail("Failed to delete purchase payment: " + committed.error());
+      return std::string("Purchase payment deleted successfully");
+    });
   });
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/account_locks.h"
 #include "accounts/journal_posting.h"
 #include "startup/locked_database.h"
 #include "trade/counter_accounts.h"
@@ -60,35 +61,40 @@ Result<records::Sale> create_sale(db::DbState& state, std::int64_t customer_id, 
     if (paid_amount < 0) return fail("Paid amount must not be negative");
     const SaleTotals totals = compute_sale_totals(request);
 
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to insert sale: ");
-    KORVEL_CHECK(lock_batches(db, items));
-    KORVEL_CHECK(check_batch_demand(db, items, {}));
+    return db.in_transaction("Failed to insert sale: ", [&](db::Transaction& scope) -> Result<records::Sale> {
+      // Accounts, then batches: the one order of every money write.
+      KORVEL_TRY(auto receivable, find_counter_account(db, kReceivableAccountSql));
+      KORVEL_TRY(auto revenue, find_counter_account(db, kRevenueAccountSql));
+      KORVEL_CHECK(accounts::lock_accounts(db, {receivable, revenue}));
+      KORVEL_CHECK(lock_batches(db, items));
+      KORVEL_CHECK(check_batch_demand(db, items, {}));
 
-    KORVEL_CHECK_PREFIX(
-        db.execute("INSERT INTO sales (customer_id, date, notes, currency_id, exchange_rate, total_amount, "
-                   "base_amount, paid_amount, additional_cost, order_discount_type, order_discount_value, "
-                   "order_discount_amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   db::params(customer_id, date, notes, currency_id, exchange_rate, totals.total_amount,
-                              totals.base_amount, paid_amount, totals.additional_cost, order_discount_type,
-                              order_discount_value, totals.order_discount_amount)),
-        "Failed to insert sale: ");
-    KORVEL_TRY_PREFIX(const std::int64_t id, last_insert_id(db), "Failed to fetch sale ID: ");
-    KORVEL_TRY(const std::int64_t currency, posting_currency(db, currency_id));
-    KORVEL_CHECK(post_sale(db, id, request, currency, totals.total_amount));
-
-    if (paid_amount > 0) {
       KORVEL_CHECK_PREFIX(
-          db.execute("INSERT INTO sale_payments (sale_id, currency_id, exchange_rate, amount, "
-                     "base_amount, date) VALUES (?, ?, ?, ?, ?, ?)",
-                     db::params(id, currency, exchange_rate, paid_amount, paid_amount * exchange_rate, date)),
-          "Failed to insert initial payment: ");
-    }
-    KORVEL_CHECK(insert_sale_lines(db, id, request, totals));
+          db.execute("INSERT INTO sales (customer_id, date, notes, currency_id, exchange_rate, total_amount, "
+                     "base_amount, paid_amount, additional_cost, order_discount_type, order_discount_value, "
+                     "order_discount_amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     db::params(customer_id, date, notes, currency_id, exchange_rate, totals.total_amount,
+                                totals.base_amount, paid_amount, totals.additional_cost, order_discount_type,
+                                order_discount_value, totals.order_discount_amount)),
+          "Failed to insert sale: ");
+      KORVEL_TRY_PREFIX(const std::int64_t id, last_insert_id(db), "Failed to fetch sale ID: ");
+      KORVEL_TRY(const std::int64_t currency, posting_currency(db, currency_id));
+      KORVEL_CHECK(post_sale(db, id, request, currency, totals.total_amount));
 
-    KORVEL_TRY_PREFIX(auto sale, find_sale(db, id), "Failed to fetch sale: ");
-    if (!sale) return fail("Failed to retrieve created sale");
-    KORVEL_CHECK_PREFIX(scope.commit(), "Failed to insert sale: ");
-    return std::move(*sale);
+      if (paid_amount > 0) {
+        KORVEL_CHECK_PREFIX(
+            db.execute("INSERT INTO sale_payments (sale_id, currency_id, exchange_rate, amount, "
+                       "base_amount, date) VALUES (?, ?, ?, ?, ?, ?)",
+                       db::params(id, currency, exchange_rate, paid_amount, paid_amount * exchange_rate, date)),
+            "Failed to insert initial payment: ");
+      }
+      KORVEL_CHECK(insert_sale_lines(db, id, request, totals));
+
+      KORVEL_TRY_PREFIX(auto sale, find_sale(db, id), "Failed to fetch sale: ");
+      if (!sale) return fail("Failed to retrieve created sale");
+      KORVEL_CHECK_PREFIX(scope.commit(), "Failed to insert sale: ");
+      return std::move(*sale);
+    });
   });
 }
 

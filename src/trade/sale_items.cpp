@@ -83,17 +83,18 @@ Result<SaleItem> create_sale_item(db::DbState& state, std::int64_t sale_id, std:
     const std::array<SaleItemRow, 1> line = {SaleItemRow{product_id, unit_id, per_price, amount, purchase_item_id,
                                                          sale_type, discount_type, discount_value}};
     KORVEL_CHECK(check_batch_amounts(line));
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to insert sale item: ");
-    KORVEL_CHECK(lock_batches(db, line));
-    KORVEL_CHECK(check_batch_demand(db, line, {}));
+    return db.in_transaction("Failed to insert sale item: ", [&](db::Transaction& scope) -> Result<SaleItem> {
+      KORVEL_CHECK(lock_batches(db, line));
+      KORVEL_CHECK(check_batch_demand(db, line, {}));
 
-    const double total = sale_line_total(per_price, amount, discount_type, discount_value);
-    KORVEL_CHECK(insert_sale_item(db, sale_id, line.front(), total));
-    KORVEL_TRY_PREFIX(const std::int64_t id, last_insert_id(db), "Failed to fetch sale item: ");
-    KORVEL_CHECK(recompute_sale_total(db, sale_id));
-    KORVEL_TRY(SaleItem created, read_line(db, id, "Failed to retrieve created sale item"));
-    KORVEL_CHECK_PREFIX(scope.commit(), "Failed to insert sale item: ");
-    return created;
+      const double total = sale_line_total(per_price, amount, discount_type, discount_value);
+      KORVEL_CHECK(insert_sale_item(db, sale_id, line.front(), total));
+      KORVEL_TRY_PREFIX(const std::int64_t id, last_insert_id(db), "Failed to fetch sale item: ");
+      KORVEL_CHECK(recompute_sale_total(db, sale_id));
+      KORVEL_TRY(SaleItem created, read_line(db, id, "Failed to retrieve created sale item"));
+      KORVEL_CHECK_PREFIX(scope.commit(), "Failed to insert sale item: ");
+      return created;
+    });
   });
 }
 
@@ -105,38 +106,40 @@ Result<SaleItem> update_sale_item(db::DbState& state, std::int64_t id, std::int6
     const std::array<SaleItemRow, 1> line = {SaleItemRow{product_id, unit_id, per_price, amount, purchase_item_id,
                                                          sale_type, discount_type, discount_value}};
     KORVEL_CHECK(check_batch_amounts(line));
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to update sale item: ");
-    KORVEL_CHECK(lock_batches(db, line));
-    if (purchase_item_id) {
-      KORVEL_TRY(const double held, held_by_line(db, id, *purchase_item_id));
-      KORVEL_CHECK(check_batch_demand(db, line, {{*purchase_item_id, held}}));
-    }
+    return db.in_transaction("Failed to update sale item: ", [&](db::Transaction& scope) -> Result<SaleItem> {
+      KORVEL_CHECK(lock_batches(db, line));
+      if (purchase_item_id) {
+        KORVEL_TRY(const double held, held_by_line(db, id, *purchase_item_id));
+        KORVEL_CHECK(check_batch_demand(db, line, {{*purchase_item_id, held}}));
+      }
 
-    const double total = sale_line_total(per_price, amount, discount_type, discount_value);
-    KORVEL_CHECK_PREFIX(db.execute("UPDATE sale_items SET product_id = ?, unit_id = ?, per_price = ?, amount = ?, "
-                                   "total = ?, purchase_item_id = ?, sale_type = ?, discount_type = ?, "
-                                   "discount_value = ? WHERE id = ?",
-                                   db::params(product_id, unit_id, per_price, amount, total, purchase_item_id,
-                                              sale_type, discount_type, discount_value, id)),
-                        "Failed to update sale item: ");
-    KORVEL_TRY(const auto sale_id, sale_of_line(db, id));
-    if (sale_id) KORVEL_CHECK(recompute_sale_total(db, *sale_id));
-    KORVEL_TRY(SaleItem updated, read_line(db, id, "Failed to retrieve updated sale item"));
-    KORVEL_CHECK_PREFIX(scope.commit(), "Failed to update sale item: ");
-    return updated;
+      const double total = sale_line_total(per_price, amount, discount_type, discount_value);
+      KORVEL_CHECK_PREFIX(db.execute("UPDATE sale_items SET product_id = ?, unit_id = ?, per_price = ?, amount = ?, "
+                                     "total = ?, purchase_item_id = ?, sale_type = ?, discount_type = ?, "
+                                     "discount_value = ? WHERE id = ?",
+                                     db::params(product_id, unit_id, per_price, amount, total, purchase_item_id,
+                                                sale_type, discount_type, discount_value, id)),
+                          "Failed to update sale item: ");
+      KORVEL_TRY(const auto sale_id, sale_of_line(db, id));
+      if (sale_id) KORVEL_CHECK(recompute_sale_total(db, *sale_id));
+      KORVEL_TRY(SaleItem updated, read_line(db, id, "Failed to retrieve updated sale item"));
+      KORVEL_CHECK_PREFIX(scope.commit(), "Failed to update sale item: ");
+      return updated;
+    });
   });
 }
 
 Result<std::string> delete_sale_item(db::DbState& state, std::int64_t id) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to delete sale item: ");
-    KORVEL_TRY(const auto sale_id, sale_of_line(db, id));
-    if (!sale_id) return fail("Sale item not found");
-    KORVEL_CHECK_PREFIX(db.execute("DELETE FROM sale_items WHERE id = ?", db::params(id)),
-                        "Failed to delete sale item: ");
-    KORVEL_CHECK(recompute_sale_total(db, *sale_id));
-    KORVEL_CHECK_PREFIX(scope.commit(), "Failed to delete sale item: ");
-    return std::string("Sale item deleted successfully");
+    return db.in_transaction("Failed to delete sale item: ", [&](db::Transaction& scope) -> Result<std::string> {
+      KORVEL_TRY(const auto sale_id, sale_of_line(db, id));
+      if (!sale_id) return fail("Sale item not found");
+      KORVEL_CHECK_PREFIX(db.execute("DELETE FROM sale_items WHERE id = ?", db::params(id)),
+                          "Failed to delete sale item: ");
+      KORVEL_CHECK(recompute_sale_total(db, *sale_id));
+      KORVEL_CHECK_PREFIX(scope.commit(), "Failed to delete sale item: ");
+      return std::string("Sale item deleted successfully");
+    });
   });
 }
 

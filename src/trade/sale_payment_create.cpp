@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/account_locks.h"
 #include "accounts/balances.h"
 #include "accounts/journal_posting.h"
 #include "db/record_row.h"
@@ -70,46 +71,51 @@ Result<records::SalePayment> create_sale_payment(db::DbState& state, std::int64_
     // no balance (a negative debit is no debit), while the deposit row moves the stored one.
     if (amount < 0) return fail("Payment amount must not be negative");
     const double base_amount = amount * exchange_rate;
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to insert sale payment: ");
-    const std::int64_t currency = currency_id ? *currency_id : payment_currency(db, sale_id);
-    KORVEL_TRY_PREFIX(auto inserted,
-                      db.execute("INSERT INTO sale_payments (sale_id, account_id, currency_id, exchange_rate, amount, "
-                                 "base_amount, date) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                                 db::params(sale_id, account_id, currency, exchange_rate, amount, base_amount, date)),
-                      "Failed to insert sale payment: ");
-    (void)inserted;
-    KORVEL_TRY_PREFIX(const std::int64_t payment_id, last_insert_id(db), "Failed to fetch sale payment: ");
+    return db.in_transaction(
+        "Failed to insert sale payment: ", [&](db::Transaction& scope) -> Result<records::SalePayment> {
+          PaymentPosting posting;
+          KORVEL_TRY(posting.cash, find_counter_account(db, kCashOrBankAccountSql));
+          KORVEL_TRY(posting.receivable, find_counter_account(db, kReceivableAccountSql));
+          // Every account the payment moves, before the payment row refers to any of them.
+          KORVEL_CHECK(accounts::lock_accounts(db, {account_id, posting.cash, posting.receivable}));
+          const std::int64_t currency = currency_id ? *currency_id : payment_currency(db, sale_id);
+          KORVEL_TRY_PREFIX(
+              auto inserted,
+              db.execute("INSERT INTO sale_payments (sale_id, account_id, currency_id, exchange_rate, amount, "
+                         "base_amount, date) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                         db::params(sale_id, account_id, currency, exchange_rate, amount, base_amount, date)),
+              "Failed to insert sale payment: ");
+          (void)inserted;
+          KORVEL_TRY_PREFIX(const std::int64_t payment_id, last_insert_id(db), "Failed to fetch sale payment: ");
 
-    PaymentPosting posting;
-    KORVEL_TRY(posting.cash, find_counter_account(db, kCashOrBankAccountSql));
-    KORVEL_TRY(posting.receivable, find_counter_account(db, kReceivableAccountSql));
-    if (account_id) {
-      // A receiving account that is also the posting's cash account moves once, by the posting.
-      const bool posting_moves = posting.posts() && *posting.cash == *account_id;
-      KORVEL_CHECK(book_into_account(db, *account_id, currency, sale_id, amount, exchange_rate, base_amount, date,
-                                     posting_moves));
-    }
-    KORVEL_CHECK(recompute_paid_amount(db, sale_id));
+          if (account_id) {
+            // A receiving account that is also the posting's cash account moves once, by the posting.
+            const bool posting_moves = posting.posts() && *posting.cash == *account_id;
+            KORVEL_CHECK(book_into_account(db, *account_id, currency, sale_id, amount, exchange_rate, base_amount, date,
+                                           posting_moves));
+          }
+          KORVEL_CHECK(recompute_paid_amount(db, sale_id));
 
-    if (posting.posts()) {
-      // Both lines in the payment's own currency: the amount at its rate.
-      const std::string text = "Payment for Sale #" + std::to_string(sale_id);
-      const std::vector<records::JournalEntryLineRow> lines = {
-          {*posting.cash, currency, amount, 0, exchange_rate, text},
-          {*posting.receivable, currency, 0, amount, exchange_rate, text},
-      };
-      KORVEL_TRY(auto entry, accounts::post_journal_entry(db, date, std::optional<std::string>(text), "sale_payment",
-                                                          sale_id, lines));
-      (void)entry;
-    }
+          if (posting.posts()) {
+            // Both lines in the payment's own currency: the amount at its rate.
+            const std::string text = "Payment for Sale #" + std::to_string(sale_id);
+            const std::vector<records::JournalEntryLineRow> lines = {
+                {*posting.cash, currency, amount, 0, exchange_rate, text},
+                {*posting.receivable, currency, 0, amount, exchange_rate, text},
+            };
+            KORVEL_TRY(auto entry, accounts::post_journal_entry(db, date, std::optional<std::string>(text),
+                                                                "sale_payment", sale_id, lines));
+            (void)entry;
+          }
 
-    KORVEL_TRY_PREFIX(auto payments,
-                      db.query("SELECT " + std::string(kSalePaymentColumns) + " FROM sale_payments WHERE id = ?",
-                               db::params(payment_id), db::as_record<records::SalePayment>()),
-                      "Failed to fetch sale payment: ");
-    if (payments.empty()) return fail("Failed to retrieve created sale payment");
-    KORVEL_CHECK_PREFIX(scope.commit(), "Failed to insert sale payment: ");
-    return std::move(payments.front());
+          KORVEL_TRY_PREFIX(auto payments,
+                            db.query("SELECT " + std::string(kSalePaymentColumns) + " FROM sale_payments WHERE id = ?",
+                                     db::params(payment_id), db::as_record<records::SalePayment>()),
+                            "Failed to fetch sale payment: ");
+          if (payments.empty()) return fail("Failed to retrieve created sale payment");
+          KORVEL_CHECK_PREFIX(scope.commit(), "Failed to insert sale payment: ");
+          return std::move(payments.front());
+        });
   });
 }
 

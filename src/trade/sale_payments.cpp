@@ -34,18 +34,19 @@ Result<std::vector<records::SalePayment>> get_sale_payments(db::DbState& state, 
 
 Result<std::string> delete_sale_payment(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to delete sale payment: ");
-    KORVEL_TRY_PREFIX(
-        auto sales,
-        db.query("SELECT sale_id FROM sale_payments WHERE id = ?", db::params(id), db::single<std::int64_t>()),
-        "Failed to fetch sale_id: ");
-    if (sales.empty()) return fail("Sale payment not found");
-    KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM sale_payments WHERE id = ?", db::params(id)),
-                      "Failed to delete sale payment: ");
-    (void)deleted;
-    KORVEL_CHECK(recompute_paid_amount(db, sales.front()));
-    KORVEL_CHECK_PREFIX(scope.commit(), "Failed to delete sale payment: ");
-    return std::string("Sale payment deleted successfully");
+    return db.in_transaction("Failed to delete sale payment: ", [&](db::Transaction& scope) -> Result<std::string> {
+      KORVEL_TRY_PREFIX(
+          auto sales,
+          db.query("SELECT sale_id FROM sale_payments WHERE id = ?", db::params(id), db::single<std::int64_t>()),
+          "Failed to fetch sale_id: ");
+      if (sales.empty()) return fail("Sale payment not found");
+      KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM sale_payments WHERE id = ?", db::params(id)),
+                        "Failed to delete sale payment: ");
+      (void)deleted;
+      KORVEL_CHECK(recompute_paid_amount(db, sales.front()));
+      KORVEL_CHECK_PREFIX(scope.commit(), "Failed to delete sale payment: ");
+      return std::string("Sale payment deleted successfully");
+    });
   });
 }
 

@@ -230,4 +230,30 @@ Result<void> stop_server(const std::string& info_path) {
   return {};
 }
 
+Result<void> restart_server(const std::string& info_path) {
+  auto info = read_info(info_path);
+  const pid_t pid = static_cast<pid_t>(std::atol(info["pid"].c_str()));
+  const fs::path base = info["base"];
+  const int port = std::atoi(info["port"].c_str());
+  if (pid <= 0 || !is_server(pid) || base.empty() || port <= 0) return fail("no server to restart in " + info_path);
+  ::kill(pid, SIGKILL);
+  while (alive(pid) && ::waitpid(pid, nullptr, 0) != pid) std::this_thread::sleep_for(10ms);
+  // The port is free again once the old process is gone; its socket file may linger.
+  std::error_code ignored;
+  fs::remove(base / "mysqld.sock", ignored);
+  KORVEL_TRY(pid_t started, run_server(find_program("mariadbd"), base, port));
+  std::string text;
+  {
+    std::ifstream in(info_path);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string old_line = "pid=" + info["pid"] + "\n";
+  if (auto at = text.find(old_line); at != std::string::npos)
+    text.replace(at, old_line.size(), "pid=" + std::to_string(started) + "\n");
+  std::ofstream out(info_path);
+  out << text;
+  if (!out) return fail("cannot write " + info_path);
+  return {};
+}
+
 }  // namespace korvel::test

@@ -12,5 +12,7 @@ namespace korvel::test {
 // server and removes its folder.
 Result<void> start_server(const std::string& info_path);
 Result<void> stop_server(const std::string& info_path);
+// Kills the server as a crash would and starts it again on the same data and port.
+Result<void> restart_server(const std::string& info_path);
 
 }  // namespace korvel::test

@@ -6,7 +6,7 @@
 #include "db/database.h"
 #include "util/result.h"
 
-namespace korvel::trade {
+namespace korvel::db {
 
 // A server-wide named lock (GET_LOCK) held by this connection until the object
 // ends. It serialises writers of other programs on the same database server,
@@ -15,7 +15,7 @@ class NamedLock {
  public:
   // Waits up to `timeout_seconds` for the lock; the failure is the server's
   // error or the text of the wait running out.
-  static Result<NamedLock> take(db::Database& db, std::string_view name, int timeout_seconds);
+  static Result<NamedLock> take(Database& db, std::string_view name, int timeout_seconds);
 
   NamedLock(NamedLock&& other) noexcept;
   NamedLock(const NamedLock&) = delete;
@@ -24,9 +24,9 @@ class NamedLock {
   ~NamedLock();
 
  private:
-  NamedLock(db::Database& db, std::string name) : db_(&db), name_(std::move(name)) {}
-  db::Database* db_;
+  NamedLock(Database& db, std::string name) : db_(&db), name_(std::move(name)) {}
+  Database* db_;
   std::string name_;
 };
 
-}  // namespace korvel::trade
+}  // namespace korvel::db

@@ -1,14 +1,14 @@
-#include "trade/named_lock.h"
+#include "db/named_lock.h"
 
 #include <cstdint>
 #include <optional>
 #include <utility>
 
-namespace korvel::trade {
+namespace korvel::db {
 
-Result<NamedLock> NamedLock::take(db::Database& db, std::string_view name, int timeout_seconds) {
-  KORVEL_TRY(auto got, db.query("SELECT GET_LOCK(?, ?)", db::params(name, std::int64_t{timeout_seconds}),
-                                db::single<std::optional<std::int64_t>>()));
+Result<NamedLock> NamedLock::take(Database& db, std::string_view name, int timeout_seconds) {
+  KORVEL_TRY(auto got, db.query("SELECT GET_LOCK(?, ?)", params(name, std::int64_t{timeout_seconds}),
+                                single<std::optional<std::int64_t>>()));
   if (got.empty() || !got.front()) return fail("could not take the lock " + std::string(name));
   if (*got.front() != 1) return fail("another writer held the lock " + std::string(name) + " too long");
   return NamedLock(db, std::string(name));
@@ -20,7 +20,7 @@ NamedLock::NamedLock(NamedLock&& other) noexcept
 NamedLock::~NamedLock() {
   if (db_ == nullptr) return;
   // A lost connection frees the lock on the server by itself.
-  (void)db_->query("SELECT RELEASE_LOCK(?)", db::params(name_), db::single<std::optional<std::int64_t>>());
+  (void)db_->query("SELECT RELEASE_LOCK(?)", params(name_), single<std::optional<std::int64_t>>());
 }
 
-}  // namespace korvel::trade
+}  // namespace korvel::db
