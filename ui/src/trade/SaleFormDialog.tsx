@@ -1,10 +1,11 @@
-import { useEffect, useState, type ReactNode } from 'react';
+import { useState, type ReactNode } from 'react';
 import toast from 'react-hot-toast';
 import { Plus, Save, Trash2 } from 'lucide-react';
 import type { Account, Currency } from '../commands/money';
 import type { Customer, Product, Service, Unit } from '../commands/types';
 import { createSale, createSalePayment, getProductBatches, updateSale, validateDiscountCode, type ProductBatch } from '../commands/sales';
 import DatePicker from '../shell/components/DatePicker';
+import RateInput from '../shell/components/RateInput';
 import SearchableSelect from '../shell/components/SearchableSelect';
 import { BusyButton, CancelButton, Field, inputClass } from '../shell/pages/formParts';
 import { formatPersianDate, todayStoredDate } from '../shell/dates';
@@ -121,19 +122,8 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
   const { customers, products, services, units, currencies, accounts, baseCurrency } = lists;
   const [form, setForm] = useState<SaleForm>(() => (editing ? saleFormOf(editing, baseCurrency) : emptySaleForm(baseCurrency)));
   const [payment, setPayment] = useState<InitialPayment>(() => emptyInitialPayment(baseCurrency));
-  const [batches, setBatches] = useState<Record<number, ProductBatch[]>>({});
+  const [batches, setBatches] = useState<Record<number, ProductBatch[]>>(() => editing?.batches ?? {});
   const [busy, setBusy] = useState(false);
-
-  // An edited sale's products get their batch lists once each; a failure is only logged.
-  useEffect(() => {
-    if (!editing) return;
-    const ids = [...new Set(editing.detail.items.map((i) => i.product_id).filter(Boolean))];
-    for (const id of ids) {
-      getProductBatches(id)
-        .then((list) => setBatches((b) => ({ ...b, [id]: list })))
-        .catch((err) => console.error('Error loading batches:', err));
-    }
-  }, [editing]);
 
   const set = <K extends keyof SaleForm>(key: K, value: SaleForm[K]) => setForm((f) => ({ ...f, [key]: value }));
   const subtotal = computeSubtotal(form.items, form.service_items);
@@ -299,14 +289,13 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
               </select>
             </Field>
             <Field label="نرخ تبدیل">
-              <input
+              <RateInput
                 name="exchangeRate"
-                type="number"
                 step="0.0001"
                 min={0}
                 placeholder="1.0"
                 value={form.exchange_rate}
-                onChange={(e) => set('exchange_rate', rateOf(e.target.value))}
+                onChange={(rate) => set('exchange_rate', rate)}
                 className={inputClass}
               />
             </Field>
@@ -585,7 +574,7 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
                 </label>
                 <label>
                   <span className="mb-1 block text-xs text-gray-500">نرخ</span>
-                  <input type="number" step="0.01" value={payment.exchange_rate} onChange={(e) => setPayment({ ...payment, exchange_rate: numberOf(e.target.value, 1) })} className={small} />
+                  <RateInput step="0.01" value={payment.exchange_rate} onChange={(exchange_rate) => setPayment({ ...payment, exchange_rate })} className={small} />
                 </label>
                 <label>
                   <span className="mb-1 block text-xs text-gray-500">تاریخ پرداخت</span>
