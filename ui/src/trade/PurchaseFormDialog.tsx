@@ -175,7 +175,7 @@ export default function PurchaseFormDialog(props: PurchaseFormDialogProps) {
                 <input type="number" step="0.01" dir="ltr" value={payment.rate} className={smallInput} onChange={(e) => setPayment('rate')(e.target.value)} />
               </SmallField>
               <SmallField label="تاریخ پرداخت">
-                <DatePicker value={payment.date} onChange={setPayment('date')} />
+                <DatePicker size="small" value={payment.date} onChange={setPayment('date')} />
               </SmallField>
               <SmallField label="یادداشت">
                 <input value={payment.notes} className={smallInput} onChange={(e) => setPayment('notes')(e.target.value)} />
