@@ -168,6 +168,8 @@ describe('accounts, journal and chart of accounts', () => {
 
   const card = (number) => app.visible(By.css(`[data-entry="${number}"]`), `entry ${number}`);
   const cardButton = async (number, label) => (await card(number)).findElement(By.xpath(`.//button[normalize-space(.)=${literal(label)}]`));
+  const cardButtons = async (number) => Promise.all((await (await card(number)).findElements(By.css('button'))).map(async (b) => (await b.getText()).trim()));
+  const entryView = By.xpath('//table[.//th[normalize-space(.)="مبلغ پایه"]]');
   const line = (n) => app.visible(By.css(`[data-line="${n}"]`), `line ${n}`);
   const amountField = async (n, side) => within(await line(n), `input[name="${side}-${n}"]`);
   const setAmount = async (n, side, value) => {
@@ -183,10 +185,29 @@ describe('accounts, journal and chart of accounts', () => {
     // The deposit posted one entry; the full withdrawal had no expense account to post against.
     await card('J000001');
     assert.equal(await app.run(`return document.querySelector('[data-stat="کل اسناد"]').textContent`), '1');
+    // The deposit's entry stands with its deposit: it is viewed and copied, never edited.
+    assert.deepEqual(await cardButtons('J000001'), ['مشاهده', 'کپی']);
+    await (await cardButton('J000001', 'مشاهده')).click();
+    const deposit = await app.visible(entryView, 'the entry view');
+    assert.equal((await deposit.findElements(By.xpath('ancestor::div[.//button][1]//button[normalize-space(.)="ویرایش"]'))).length, 0);
+    await app.press('بستن');
+    await app.gone(entryView, 'the closed entry view');
+
+    // The form's title closes it as "لغو" does.
+    await app.press(t.newEntry);
+    await app.press('بستن');
+    await app.gone(By.xpath('//h2[normalize-space(.)="ایجاد سند جدید"]'), 'the closed form');
 
     await app.press(t.newEntry);
     await app.press(t.addLine);
     await choose('انتخاب حساب', 'Cash', await line(1));
+    // A rate below 1 keeps what is typed; left empty or at 0 it is 1.
+    const rate = await within(await line(1), 'input[name="rate-1"]');
+    for (const [typed, left] of [['0.5', '0.5'], ['', '1'], ['0', '1']]) {
+      await app.fill(rate, typed);
+      await rate.sendKeys(Key.TAB);
+      assert.equal(await rate.getAttribute('value'), left, `the rate "${typed}" once left`);
+    }
     await setAmount(1, 'debit', '50');
     await setAmount(1, 'credit', '50');
     await refused(t.save, 'خط 1: نمیتواند هم بدهکار و هم بستانکار باشد');
@@ -204,9 +225,10 @@ describe('accounts, journal and chart of accounts', () => {
     await app.screenshot('journal-form', await line(2), { top: false });
     await saved('سند با موفقیت ایجاد شد');
     await app.until(async () => (await mark('J000002')) === 'نامتعادل', 'the entry marked unbalanced');
+    assert.deepEqual(await cardButtons('J000002'), ['مشاهده', 'ویرایش', 'کپی']);
 
     await (await cardButton('J000002', 'مشاهده')).click();
-    const view = await app.visible(By.xpath('//table[.//th[normalize-space(.)="مبلغ پایه"]]'), 'the entry view');
+    const view = await app.visible(entryView, 'the entry view');
     assert.match(await view.getText(), /Cash[\s\S]*50[\s\S]*Account A[\s\S]*40/);
     await app.screenshot('journal-view', view, { top: false });
     const pdf = await group.printDuring(() => app.press('چاپ'));
@@ -242,7 +264,15 @@ describe('accounts, journal and chart of accounts', () => {
 
   const category = (code) => app.visible(By.css(`[data-category="${code}"]`), `category ${code}`);
   const categoryButton = async (code, title) => (await category(code)).findElement(By.css(`button[title="${title}"]`));
-  const indent = async (code) => app.run('return arguments[0].style.marginLeft', await category(code));
+  // How far a row's right edge (its start, right to left) stands in from a top row's, in rem.
+  const indent = async (code) =>
+    app.run(
+      `const row = arguments[0];
+       const top = document.querySelector('[data-category]');
+       const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
+       return ((top.offsetLeft + top.offsetWidth - row.offsetLeft - row.offsetWidth) / rem) + 'rem';`,
+      await category(code),
+    );
   const treeCodes = () => app.run(`return [...document.querySelectorAll('[data-category]')].map((c) => c.dataset.category)`);
 
   test('chart of accounts: the standard tree, a child, refused moves and deletions, back reloads', async () => {

@@ -249,6 +249,9 @@ describe('assistant', () => {
       await app.visible(By.xpath("//article//td[normalize-space(.)='1,234.5']"), 'a number with grouping');
       await app.visible(By.css('article .recharts-line'), 'the line chart');
       await app.visible(By.xpath(`//section[h2[normalize-space(.)='تاریخچه']]//span[normalize-space(.)=${xpathLiteral(report.title)}]`), 'the history entry');
+      // The history shows the day of a report, without its time.
+      const shownDay = await app.run("return new Date().toLocaleDateString('fa-IR');");
+      await app.visible(By.xpath(`//section[h2[normalize-space(.)='تاریخچه']]//span[normalize-space(.)=${xpathLiteral(shownDay)}]`), 'the history date');
       const article = await app.visible(By.css('article'), 'the report article');
       await app.run('arguments[0].scrollIntoView({block: "start"});', article);
       await app.screenshot('ai-report', article, { top: false });

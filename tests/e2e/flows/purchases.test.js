@@ -7,7 +7,6 @@ import { By } from 'selenium-webdriver';
 import { invoke, queryValue, seed } from '../lib/bridge.js';
 import { openDashboardCard, openSignedIn, today } from '../lib/flows.js';
 import { pdfPages, pdfText } from '../lib/saved.js';
-import { waitFor } from '../lib/wait.js';
 import { xpathLiteral } from '../lib/window.js';
 
 const t = {
@@ -134,7 +133,7 @@ describe('purchases', () => {
 
     await app.fillNumber(await control(form, 'مبلغ پرداخت'), 300);
     await chooseBy('انتخاب حساب', 'Till (1001)');
-    await textIn(By.css('[data-payment-total]'), 'مجموع: 300 افغانی');
+    await textIn(By.css('[data-payment-total]'), 'مجموع: 300.00 افغانی');
     await app.screenshot('purchase-form', form, { top: false });
     await app.press(t.save);
     await app.toast(t.created);
@@ -277,18 +276,9 @@ describe('purchases', () => {
   });
 
   // The supplier page opens this page with its header action.
-  test('supplier balances: list, search, a payment edited and deleted, the account following', async (context) => {
+  test('supplier balances: list, search, a payment edited and deleted, the account following', async () => {
     await app.press(t.back);
     await openDashboardCard(app, 'تمویل کننده ها');
-    const opener = By.xpath('//button[normalize-space(.)="بیلانس تمویل کننده ها"]');
-    const reachable = await waitFor(async () => (await app.driver.findElements(opener)).length > 0, { timeout: 5000 }).then(
-      () => true,
-      () => false,
-    );
-    if (!reachable) {
-      context.skip('the supplier page, which opens the supplier balances, is not in this build');
-      return;
-    }
     await app.press('بیلانس تمویل کننده ها');
     await app.text('هیچ دادهای یافت نشد');
     const purchaseChoice = By.xpath('//select[option[normalize-space(.)="خریداری را انتخاب کنید"]]');

@@ -120,7 +120,12 @@ describe('sales', () => {
     const [sale] = await sales();
     const row = await rowOf(sale.id);
     await (await row.findElement(By.css("button[title='ویرایش']"))).click();
-    await app.visible(By.xpath(`${FORM}[.//h2[normalize-space(.)='ویرایش']]`), 'the edit form');
+    const editForm = await app.visible(By.xpath(`${FORM}[.//h2[normalize-space(.)='ویرایش']]`), 'the edit form');
+    // The form opens with its batch choices there, the line's batch chosen.
+    const [stored] = await invoke(app, 'get_sale_items', { saleId: sale.id });
+    const [batch] = await editForm.findElements(By.css('select[name=batch]'));
+    assert.ok(batch, 'the batch choice is there when the form opens');
+    assert.equal(await batch.getAttribute('value'), String(stored.purchase_item_id));
     await setNumber('input[name=amount]', 0.5);
     await app.press('ذخیره');
     await app.toast('فروش با موفقیت بروزرسانی شد');

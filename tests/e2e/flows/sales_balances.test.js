@@ -89,6 +89,9 @@ describe('customer balances', () => {
   test('each payment row shows its sale\'s total, paid and remaining, the remaining red while above 0', async () => {
     for (const sale of standing) await assertStanding(sale);
     assert.equal((await rowsOf(14)).length, 0, 'a sale without payments has no row');
+    // The sale's date reads as the payment dates do, in the Solar Hijri form.
+    const [line] = await (await rowsOf(11))[0].findElements(By.xpath('./td[1]/div/div[1]'));
+    assert.equal((await line.getText()).trim(), 'فروش #11 - کریم - 1403/12/11');
     await app.screenshot('balances', await app.footer());
   });
 
@@ -98,7 +101,7 @@ describe('customer balances', () => {
     const form = await app.visible(By.xpath(FORM), 'the payment form');
     const [saleSelect, accountSelect] = await form.findElements(By.css('select'));
     const offered = await Promise.all((await saleSelect.findElements(By.css('option'))).map((o) => o.getText()));
-    assert.ok(offered.includes('فروش #14 - نسرین - 2025-01-01 - 250'), 'the unpaid sale is offered');
+    assert.ok(offered.includes('فروش #14 - نسرین - 1403/10/12 - 250'), 'the unpaid sale is offered');
     await new Select(saleSelect).selectByValue('11');
     await new Select(accountSelect).selectByVisibleText('Cash');
     await app.type('مقدار را وارد کنید', '500');
@@ -123,5 +126,13 @@ describe('customer balances', () => {
     for (const sale of standing) await assertStanding(sale);
     // Deleting a payment removes only its row: the deposit into the account stays.
     assert.equal(await cashBalance(), before + 500);
+  });
+
+  test('a new page size loads afresh, showing a payment written meanwhile', async () => {
+    await seed(app, [["INSERT INTO sale_payments (sale_id, currency_id, exchange_rate, amount, base_amount, date) VALUES (14, 1, 1, 100, 100, '2025-01-02')"]]);
+    assert.equal((await rowsOf(14)).length, 0, 'the page has not loaded since');
+    const size = await app.visible(By.xpath("//select[option[normalize-space(.)='5']][option[normalize-space(.)='10']]"), 'the page size');
+    await new Select(size).selectByValue('20');
+    await app.until(async () => (await rowsOf(14)).length === 1, 'the payment of sale 14 after the reload');
   });
 });

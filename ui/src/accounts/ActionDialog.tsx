@@ -1,7 +1,7 @@
 // A form card whose submit button names its action ("واریز", "برداشت"), for the money dialogs.
 import type { FormEvent, ReactNode } from 'react';
 import { motion } from 'framer-motion';
-import { Check } from 'lucide-react';
+import { Check, X } from 'lucide-react';
 import { BusyButton, CancelButton } from '../shell/pages/formParts';
 
 interface ActionDialogProps {
@@ -9,13 +9,15 @@ interface ActionDialogProps {
   action: string;
   busy: boolean;
   wide?: boolean;
+  /** Given, the title carries a close button of that name. */
+  closeLabel?: string;
   onSubmit: () => void;
   onClose: () => void;
   children: ReactNode;
 }
 
-/** A click beside the card, or "لغو", closes it. */
-export default function ActionDialog({ title, action, busy, wide, onSubmit, onClose, children }: ActionDialogProps) {
+/** A click beside the card, "لغو" or the title's close button (when named) closes it. */
+export default function ActionDialog({ title, action, busy, wide, closeLabel, onSubmit, onClose, children }: ActionDialogProps) {
   const submit = (event: FormEvent) => {
     event.preventDefault();
     onSubmit();
@@ -29,7 +31,14 @@ export default function ActionDialog({ title, action, busy, wide, onSubmit, onCl
         onClick={(e) => e.stopPropagation()}
         className={`max-h-[90vh] w-full overflow-y-auto rounded-3xl bg-white p-8 shadow-2xl dark:bg-gray-800 ${wide ? 'max-w-5xl' : 'max-w-xl'}`}
       >
-        <h2 className="mb-6 text-2xl font-bold text-gray-900 dark:text-white">{title}</h2>
+        <div className="mb-6 flex items-start justify-between gap-4">
+          <h2 className="text-2xl font-bold text-gray-900 dark:text-white">{title}</h2>
+          {closeLabel && (
+            <button type="button" title={closeLabel} onClick={onClose} className="rounded-xl bg-gray-100 p-2 text-gray-700 hover:bg-gray-200 dark:bg-gray-700 dark:text-gray-200">
+              <X size={20} />
+            </button>
+          )}
+        </div>
         <form onSubmit={submit} className="space-y-5">
           {children}
           <div className="flex justify-end gap-3 pt-2">

@@ -33,7 +33,7 @@ function CategoryRow({ category, indent, parent, onEdit, onDelete }: { category:
       data-category={category.code}
       initial={{ opacity: 0, x: 10 }}
       animate={{ opacity: 1, x: 0 }}
-      style={{ marginLeft: indent }}
+      style={{ marginInlineStart: indent }}
       className="flex items-center justify-between gap-3 rounded-2xl border border-gray-100 bg-gray-50 p-3 dark:border-gray-700 dark:bg-gray-900/40"
     >
       <div className="flex flex-wrap items-center gap-3">

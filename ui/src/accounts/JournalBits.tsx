@@ -26,16 +26,18 @@ export const amountCell = (value: number) => (value > 0 ? formatNumber(value) : 
 
 const small = 'rounded-lg px-3 py-1.5 text-sm font-semibold text-white';
 
-/** The view, edit and copy buttons of a card or a table row. */
-export function EntryButtons({ t, onView, onEdit, onCopy }: { t: JournalTexts; onView: () => void; onEdit: () => void; onCopy: () => void }) {
+/** The view, edit and copy buttons of a card or a table row; edit only where it is given. */
+export function EntryButtons({ t, onView, onEdit, onCopy }: { t: JournalTexts; onView: () => void; onEdit?: () => void; onCopy: () => void }) {
   return (
     <div className="flex gap-2" onClick={(e) => e.stopPropagation()}>
       <button type="button" onClick={onView} className={`${small} bg-purple-500 hover:bg-purple-600`}>
         {t.view}
       </button>
-      <button type="button" onClick={onEdit} className={`${small} bg-blue-500 hover:bg-blue-600`}>
-        {t.edit}
-      </button>
+      {onEdit && (
+        <button type="button" onClick={onEdit} className={`${small} bg-blue-500 hover:bg-blue-600`}>
+          {t.edit}
+        </button>
+      )}
       <button type="button" onClick={onCopy} className={`${small} bg-green-500 hover:bg-green-600`}>
         {t.copy}
       </button>

@@ -3,7 +3,7 @@ import type { Account, Currency, JournalEntry } from '../commands/money';
 import { formatPersianDate } from '../shell/dates';
 import { formatNumber } from '../shell/format';
 import { BalanceMark, EntryButtons, ReferenceBadge } from './JournalBits';
-import type { LineTotals } from './journalList';
+import { editable, type LineTotals } from './journalList';
 import { referenceLabel, translations as t } from './journalTexts';
 
 interface JournalEntryCardProps {
@@ -67,7 +67,7 @@ export default function JournalEntryCard({ entry, onView, onEdit, onCopy, getEnt
         </div>
         <div className="flex flex-col items-end gap-2">
           {entry.reference_type && <ReferenceBadge label={referenceLabel(t, entry.reference_type)} />}
-          <EntryButtons t={t} onView={() => onView(entry)} onEdit={() => onEdit(entry)} onCopy={() => onCopy(entry)} />
+          <EntryButtons t={t} onView={() => onView(entry)} onEdit={editable(entry) ? () => onEdit(entry) : undefined} onCopy={() => onCopy(entry)} />
         </div>
       </div>
     </div>

@@ -2,10 +2,11 @@ import type { Dispatch, SetStateAction } from 'react';
 import { Copy, Plus, Trash2 } from 'lucide-react';
 import type { Account, Currency, JournalEntry, JournalLineInput } from '../commands/money';
 import DatePicker from '../shell/components/DatePicker';
+import RateInput from '../shell/components/RateInput';
 import { formatNumber } from '../shell/format';
 import { Field, inputClass } from '../shell/pages/formParts';
 import ActionDialog from './ActionDialog';
-import { acceptsAmount, amountOnBlur, rateOnChange, type AmountTexts, type JournalFormData } from './journalLines';
+import { acceptsAmount, amountOnBlur, type AmountTexts, type JournalFormData } from './journalLines';
 import type { JournalTexts } from './journalTexts';
 
 interface JournalEntryFormProps {
@@ -61,6 +62,7 @@ export default function JournalEntryForm(props: JournalEntryFormProps) {
       action={t.save}
       busy={props.loading}
       wide
+      closeLabel={t.close}
       onSubmit={props.handleSubmit}
       onClose={props.onClose}
     >
@@ -147,14 +149,13 @@ export default function JournalEntryForm(props: JournalEntryFormProps) {
                   </Field>
                 ))}
                 <Field label={t.exchangeRate}>
-                  <input
-                    type="number"
+                  <RateInput
                     step="0.0001"
                     dir="ltr"
                     name={`rate-${index + 1}`}
                     value={line.exchange_rate}
                     className={`${inputClass} py-2`}
-                    onChange={(e) => updateLine(index, 'exchange_rate', rateOnChange(e.target.value))}
+                    onChange={(rate) => updateLine(index, 'exchange_rate', rate)}
                   />
                 </Field>
               </div>

@@ -15,7 +15,8 @@ interface JournalEntryViewProps {
   getCurrencyName: (id: number) => string;
   formatPersianDate: (date: string) => string;
   onClose: () => void;
-  onEdit: () => void;
+  /** None for an entry that cannot be edited. */
+  onEdit?: () => void;
   onPrint: () => void;
   translations: JournalTexts;
 }
@@ -51,10 +52,12 @@ export default function JournalEntryView({ entry, lines, getAccountName, getCurr
             )}
           </div>
           <div className="flex gap-2">
-            <button type="button" onClick={onEdit} className="flex items-center gap-2 rounded-xl bg-blue-500 px-4 py-2 font-semibold text-white hover:bg-blue-600">
-              <Edit size={16} />
-              {t.edit}
-            </button>
+            {onEdit && (
+              <button type="button" onClick={onEdit} className="flex items-center gap-2 rounded-xl bg-blue-500 px-4 py-2 font-semibold text-white hover:bg-blue-600">
+                <Edit size={16} />
+                {t.edit}
+              </button>
+            )}
             <button type="button" onClick={onPrint} className="flex items-center gap-2 rounded-xl bg-gray-600 px-4 py-2 font-semibold text-white hover:bg-gray-700">
               <Printer size={16} />
               {t.print}

@@ -29,7 +29,7 @@ import JournalEntryCard from './JournalEntryCard';
 import JournalEntryForm from './JournalEntryForm';
 import JournalEntryView from './JournalEntryView';
 import { EntryButtons, ReferenceBadge } from './JournalBits';
-import { filterEntries, isBalanced, lineTotals, pageSlice, pageWithin, sortEntries, type JournalFilter, type LineTotals, type ReferenceFilter } from './journalList';
+import { editable, filterEntries, isBalanced, lineTotals, pageSlice, pageWithin, sortEntries, type JournalFilter, type LineTotals, type ReferenceFilter } from './journalList';
 import { accountsMatching, amountTextsOf, checkJournalForm, emptyJournalForm, journalFormOf, newLine, withoutIndex, type AmountTexts, type JournalFormData } from './journalLines';
 import { referenceLabel, translations as t } from './journalTexts';
 
@@ -405,7 +405,7 @@ export default function JournalScreen({ onBack }: { onBack: () => void }) {
               setPerPage(n);
               setPage(1);
             }}
-            actions={(e) => <EntryButtons t={t} onView={() => void view(e)} onEdit={() => void edit(e)} onCopy={() => void copy(e)} />}
+            actions={(e) => <EntryButtons t={t} onView={() => void view(e)} onEdit={editable(e) ? () => void edit(e) : undefined} onCopy={() => void copy(e)} />}
           />
         )}
       </div>
@@ -445,11 +445,15 @@ export default function JournalScreen({ onBack }: { onBack: () => void }) {
           getCurrencyName={currencyName}
           formatPersianDate={formatPersianDate}
           onClose={() => setViewed(null)}
-          onEdit={() => {
-            const [entry] = viewed;
-            setViewed(null);
-            void edit(entry);
-          }}
+          onEdit={
+            editable(viewed[0])
+              ? () => {
+                  const [entry] = viewed;
+                  setViewed(null);
+                  void edit(entry);
+                }
+              : undefined
+          }
           onPrint={() => window.print()}
           translations={t}
         />

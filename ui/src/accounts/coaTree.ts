@@ -40,7 +40,7 @@ export function treeRows(tree: CoaNode[]): { node: CoaNode; depth: number }[] {
   return rows;
 }
 
-/** The indent of a tree row: 1.5 rem a level. */
+/** The indent of a tree row from its start side (the right, right to left): 1.5 rem a level. */
 export const indentOf = (depth: number) => `${depth * 1.5}rem`;
 
 export const coaTypes: [string, string][] = [

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { JournalEntry, JournalLineInput } from '../commands/money';
 import { formatPersianDate } from '../shell/dates';
 import { filterEntries, isBalanced, lineTotals, pageSlice, pageWithin, sortEntries, type JournalFilter } from './journalList';
-import { acceptsAmount, amountOnBlur, checkJournalForm, rateOnChange, type JournalFormData } from './journalLines';
+import { acceptsAmount, amountOnBlur, checkJournalForm, type JournalFormData } from './journalLines';
 
 const entry = (id: number, entry_number: string, entry_date: string, description: string | null, reference_type: string | null): JournalEntry => ({
   id,
@@ -99,14 +99,6 @@ describe('journal amount fields', () => {
     ['0', 40, { amount: 0, text: '' }],
   ])('leaving %j over a stored %d gives %j', (text, stored, result) => {
     expect(amountOnBlur(text, stored)).toEqual(result);
-  });
-
-  it.each([
-    ['', 1],
-    ['0', 1],
-    ['70.5', 70.5],
-  ])('a rate of %j is %d', (text, rate) => {
-    expect(rateOnChange(text)).toBe(rate);
   });
 });
 

@@ -61,12 +61,6 @@ export function amountOnBlur(text: string, stored: number): { amount: number; te
   return { amount: value, text: amountText(value) };
 }
 
-/** An exchange rate left empty or at 0 is 1. */
-export function rateOnChange(text: string): number {
-  const rate = Number.parseFloat(text);
-  return Number.isNaN(rate) || rate === 0 ? 1 : rate;
-}
-
 /** The first problem of a save, in the order the user reads the form; null when it may be sent. */
 export function checkJournalForm(f: JournalFormData): string | null {
   if (!f.entry_date) return 'تاریخ الزامی است';

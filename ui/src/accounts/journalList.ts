@@ -18,6 +18,12 @@ export interface JournalSort {
   order: 'asc' | 'desc';
 }
 
+/**
+ * Only an entry written by hand (or one without a reference type) can be edited: the lines of one
+ * that a deposit, a withdrawal, a sale or a payment posted stand with that document.
+ */
+export const editable = (entry: Pick<JournalEntry, 'reference_type'>) => (entry.reference_type ?? 'manual') === 'manual';
+
 const matches = (entry: JournalEntry, text: string) =>
   entry.entry_number.toLowerCase().includes(text) ||
   (entry.description ?? '').toLowerCase().includes(text) ||

@@ -1,5 +1,6 @@
 // The three staff dialogs' fields, held as text, and the checks and readings of their saves.
 import { getCurrentPersianYear } from '../shell/dates';
+import { rateOf } from '../shell/rateText';
 import type { Deduction, Employee, Salary } from '../commands/staff';
 
 /** A decimal reading of a field: `fallback` when it does not read as a number. */
@@ -145,8 +146,7 @@ export const emptyDeductionForm = (): DeductionForm => ({
   total: '',
 });
 
-/** A rate that does not read, or reads as 0, counts as 1. */
-export const rateOf = (text: string) => decimalOf(text) || 1;
+export { rateOf };
 
 export const formTotal = (amount: string, rate: string) => (decimalOf(amount) * rateOf(rate)).toFixed(2);
 

@@ -58,9 +58,9 @@ export function SectionTitle({ title, hint, required }: { title: string; hint?: 
 }
 
 /** A small labelled control of a line or a payment. */
-export function SmallField({ label, children }: { label: string; children: ReactNode }) {
+export function SmallField({ label, className, children }: { label: string; className?: string; children: ReactNode }) {
   return (
-    <div>
+    <div className={className}>
       <span className="mb-1 block text-xs font-medium text-gray-600 dark:text-gray-300">{label}</span>
       {children}
     </div>

@@ -4,7 +4,6 @@ import { Save } from 'lucide-react';
 import type { Account, Currency } from '../commands/money';
 import type { Party, Product, Unit } from '../commands/types';
 import DatePicker from '../shell/components/DatePicker';
-import { formatNumber } from '../shell/format';
 import { BusyButton, CancelButton, Field, inputClass } from '../shell/pages/formParts';
 import PurchaseAccountSelect from './PurchaseAccountSelect';
 import PurchaseDialogFrame, { SectionTitle, SmallField, sectionClass, smallInput } from './PurchaseDialogFrame';
@@ -176,7 +175,7 @@ export default function PurchaseFormDialog(props: PurchaseFormDialogProps) {
                 <input type="number" step="0.01" dir="ltr" value={payment.rate} className={smallInput} onChange={(e) => setPayment('rate')(e.target.value)} />
               </SmallField>
               <SmallField label="تاریخ پرداخت">
-                <DatePicker value={payment.date} onChange={setPayment('date')} />
+                <DatePicker size="small" value={payment.date} onChange={setPayment('date')} />
               </SmallField>
               <SmallField label="یادداشت">
                 <input value={payment.notes} className={smallInput} onChange={(e) => setPayment('notes')(e.target.value)} />
@@ -184,7 +183,7 @@ export default function PurchaseFormDialog(props: PurchaseFormDialogProps) {
             </div>
             {parseFloat(payment.amount) > 0 && (
               <p data-payment-total className="text-sm font-semibold text-gray-700 dark:text-gray-200">
-                مجموع: <span dir="ltr">{formatNumber(parseFloat(payment.total))}</span> افغانی
+                مجموع: <span dir="ltr">{payment.total}</span> افغانی
               </p>
             )}
           </section>

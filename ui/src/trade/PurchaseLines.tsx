@@ -90,8 +90,9 @@ export default function PurchaseLines({ lines, products, units, total, onAdd, on
               <SmallField label="قیمت خرده">
                 <NumberInput value={line.retail_price} onChange={set('retail_price')} />
               </SmallField>
-              <SmallField label="تاریخ انقضا">
-                <DatePicker value={line.expiry_date} onChange={set('expiry_date')} />
+              {/* Without the wholesale price the date takes its place too, so that its hint shows whole. */}
+              <SmallField label="تاریخ انقضا" className={showsWholesale(line) ? undefined : 'md:col-span-2'}>
+                <DatePicker size="small" value={line.expiry_date} onChange={set('expiry_date')} />
               </SmallField>
             </div>
           </div>

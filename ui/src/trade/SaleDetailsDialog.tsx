@@ -3,6 +3,7 @@ import { DollarSign, Printer, Trash2, X } from 'lucide-react';
 import { getAccountBalanceByCurrency } from '../commands/money';
 import { createSalePayment, deleteSalePayment, type SaleAdditionalCost, type SaleDetail, type SalePayment } from '../commands/sales';
 import DatePicker from '../shell/components/DatePicker';
+import RateInput from '../shell/components/RateInput';
 import Spinner from '../shell/components/Spinner';
 import { formatPersianDate, todayStoredDate } from '../shell/dates';
 import { inputClass } from '../shell/pages/formParts';
@@ -279,7 +280,7 @@ export default function SaleDetailsDialog({ shown, payments, lists, busy, setBus
             </label>
             <label className="block">
               <span className="mb-1 block text-xs">نرخ تبدیل</span>
-              <input type="number" step="0.01" required placeholder="1.00" value={form.exchange_rate} onChange={(e) => setForm({ ...form, exchange_rate: rateOf(e.target.value) })} className={inputClass} />
+              <RateInput step="0.01" required placeholder="1.00" value={form.exchange_rate} onChange={(exchange_rate) => setForm({ ...form, exchange_rate })} className={inputClass} />
             </label>
             <button type="submit" disabled={busy} className="flex w-full items-center justify-center gap-2 rounded-xl bg-green-600 py-2 text-white hover:bg-green-700 disabled:opacity-50">
               {busy && <Spinner />}

@@ -1,10 +1,11 @@
-import { useEffect, useState, type ReactNode } from 'react';
+import { useState, type ReactNode } from 'react';
 import toast from 'react-hot-toast';
 import { Plus, Save, Trash2 } from 'lucide-react';
 import type { Account, Currency } from '../commands/money';
 import type { Customer, Product, Service, Unit } from '../commands/types';
 import { createSale, createSalePayment, getProductBatches, updateSale, validateDiscountCode, type ProductBatch } from '../commands/sales';
 import DatePicker from '../shell/components/DatePicker';
+import RateInput from '../shell/components/RateInput';
 import SearchableSelect from '../shell/components/SearchableSelect';
 import { BusyButton, CancelButton, Field, inputClass } from '../shell/pages/formParts';
 import { formatPersianDate, todayStoredDate } from '../shell/dates';
@@ -57,6 +58,9 @@ interface SaleFormDialogProps {
 }
 
 const small = 'w-full rounded-lg border border-gray-300 bg-white px-2 py-2 text-sm text-gray-900 focus:border-purple-500 focus:outline-none dark:border-gray-600 dark:bg-gray-700 dark:text-white';
+// A product line's items: a select keeps the width of its longest choice; a number field shares what is left.
+const fits = 'shrink-0';
+const grows = 'min-w-[5.5rem] max-w-[10rem] flex-1';
 const two = new Intl.NumberFormat('en-US', { maximumFractionDigits: 2 });
 const money = (n: number) => n.toLocaleString('en-US', { maximumFractionDigits: 3 });
 const failure = (err: unknown) => (typeof err === 'string' ? err : err instanceof Error ? err.message : '');
@@ -93,10 +97,20 @@ function RemoveButton({ onClick }: { onClick: () => void }) {
   );
 }
 
-function DiscountFields({ kind, value, onKind, onValue }: { kind: string | null; value: number; onKind: (k: string) => void; onValue: (v: number) => void }) {
+interface DiscountFieldsProps {
+  kind: string | null;
+  value: number;
+  onKind: (k: string) => void;
+  onValue: (v: number) => void;
+  /** How the two fields sit in the row: grid cells by default, or flex items of a wrapping line. */
+  kindClass?: string;
+  valueClass?: string;
+}
+
+function DiscountFields({ kind, value, onKind, onValue, kindClass = 'block', valueClass = 'block' }: DiscountFieldsProps) {
   return (
     <>
-      <label className="block">
+      <label className={kindClass}>
         <span className="mb-1 block text-xs text-gray-500">تخفیف</span>
         <select value={kind ?? ''} onChange={(e) => onKind(e.target.value)} className={small}>
           <option value="">—</option>
@@ -104,7 +118,7 @@ function DiscountFields({ kind, value, onKind, onValue }: { kind: string | null;
           <option value="fixed">مبلغ ثابت</option>
         </select>
       </label>
-      <label className="block">
+      <label className={valueClass}>
         <span className="mb-1 block text-xs text-gray-500">{kind === 'percent' ? '%' : 'مبلغ ثابت'}</span>
         <input type="number" step="0.01" min={0} disabled={!kind} value={value} onChange={(e) => onValue(numberOf(e.target.value))} className={small} />
       </label>
@@ -121,19 +135,8 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
   const { customers, products, services, units, currencies, accounts, baseCurrency } = lists;
   const [form, setForm] = useState<SaleForm>(() => (editing ? saleFormOf(editing, baseCurrency) : emptySaleForm(baseCurrency)));
   const [payment, setPayment] = useState<InitialPayment>(() => emptyInitialPayment(baseCurrency));
-  const [batches, setBatches] = useState<Record<number, ProductBatch[]>>({});
+  const [batches, setBatches] = useState<Record<number, ProductBatch[]>>(() => editing?.batches ?? {});
   const [busy, setBusy] = useState(false);
-
-  // An edited sale's products get their batch lists once each; a failure is only logged.
-  useEffect(() => {
-    if (!editing) return;
-    const ids = [...new Set(editing.detail.items.map((i) => i.product_id).filter(Boolean))];
-    for (const id of ids) {
-      getProductBatches(id)
-        .then((list) => setBatches((b) => ({ ...b, [id]: list })))
-        .catch((err) => console.error('Error loading batches:', err));
-    }
-  }, [editing]);
 
   const set = <K extends keyof SaleForm>(key: K, value: SaleForm[K]) => setForm((f) => ({ ...f, [key]: value }));
   const subtotal = computeSubtotal(form.items, form.service_items);
@@ -299,14 +302,13 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
               </select>
             </Field>
             <Field label="نرخ تبدیل">
-              <input
+              <RateInput
                 name="exchangeRate"
-                type="number"
                 step="0.0001"
                 min={0}
                 placeholder="1.0"
                 value={form.exchange_rate}
-                onChange={(e) => set('exchange_rate', rateOf(e.target.value))}
+                onChange={(rate) => set('exchange_rate', rate)}
                 className={inputClass}
               />
             </Field>
@@ -355,8 +357,9 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
               const stock = getAvailableStock(line, products, units, batches);
               return (
                 <div key={i} data-line={i + 1} className="mb-3 rounded-xl bg-gray-50 p-3 dark:bg-gray-900/40">
-                  <div className="grid grid-cols-2 items-end gap-2 md:grid-cols-5 xl:grid-cols-10">
-                    <label className={list.length > 0 ? 'col-span-2' : 'col-span-2 xl:col-span-3'}>
+                  {/* A wrapping line: each select as wide as its longest choice, the number fields share the rest. */}
+                  <div className="flex flex-wrap items-end gap-2">
+                    <label className="min-w-[12rem] flex-[2]">
                       <span className="mb-1 block text-xs text-gray-500">محصول</span>
                       <SearchableSelect
                         options={products}
@@ -370,7 +373,7 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
                       />
                     </label>
                     {list.length > 0 && (
-                      <label>
+                      <label className={fits}>
                         <span className="mb-1 block text-xs text-gray-500">دسته (Batch)</span>
                         <select name="batch" value={line.purchase_item_id ?? ''} onChange={(e) => void setItem(i, 'purchase_item_id', e.target.value ? Number(e.target.value) : null)} className={small}>
                           {list.map((b) => (
@@ -381,14 +384,14 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
                         </select>
                       </label>
                     )}
-                    <label>
+                    <label className={fits}>
                       <span className="mb-1 block text-xs text-gray-500">نوع فروش</span>
                       <select name="saleType" value={line.sale_type} onChange={(e) => void setItem(i, 'sale_type', e.target.value)} className={small}>
                         <option value="retail">خرده فروشی</option>
                         <option value="wholesale">عمده فروشی</option>
                       </select>
                     </label>
-                    <label>
+                    <label className={fits}>
                       <span className="mb-1 block text-xs text-gray-500">واحد</span>
                       <select name="unit" value={line.unit_id} onChange={(e) => void setItem(i, 'unit_id', Number(e.target.value))} className={small}>
                         <option value={0}>انتخاب واحد</option>
@@ -399,11 +402,11 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
                         ))}
                       </select>
                     </label>
-                    <label>
+                    <label className={grows}>
                       <span className="mb-1 block text-xs text-gray-500">قیمت واحد</span>
                       <input name="perPrice" type="number" step="0.01" value={line.per_price} onChange={(e) => void setItem(i, 'per_price', numberOf(e.target.value))} className={small} />
                     </label>
-                    <label>
+                    <label className={grows}>
                       <span className="mb-1 block text-xs text-gray-500">مقدار</span>
                       <input
                         name="amount"
@@ -419,8 +422,10 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
                       value={line.discount_value}
                       onKind={(k) => void setItem(i, 'discount_type', k || null)}
                       onValue={(v) => void setItem(i, 'discount_value', v)}
+                      kindClass={fits}
+                      valueClass={grows}
                     />
-                    <div className="flex items-end justify-between gap-2">
+                    <div className="flex min-w-[6rem] flex-1 items-end justify-between gap-2">
                       <div>
                         <span className="mb-1 block text-xs text-gray-500">جمع کل</span>
                         <span data-line-total className="font-bold">{money(computeItemTotal(line))}</span>
@@ -585,11 +590,11 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
                 </label>
                 <label>
                   <span className="mb-1 block text-xs text-gray-500">نرخ</span>
-                  <input type="number" step="0.01" value={payment.exchange_rate} onChange={(e) => setPayment({ ...payment, exchange_rate: numberOf(e.target.value, 1) })} className={small} />
+                  <RateInput step="0.01" value={payment.exchange_rate} onChange={(exchange_rate) => setPayment({ ...payment, exchange_rate })} className={small} />
                 </label>
                 <label>
                   <span className="mb-1 block text-xs text-gray-500">تاریخ پرداخت</span>
-                  <DatePicker value={payment.date} onChange={(date) => setPayment({ ...payment, date })} />
+                  <DatePicker size="small" value={payment.date} onChange={(date) => setPayment({ ...payment, date })} />
                 </label>
                 <label>
                   <span className="mb-1 block text-xs text-gray-500">یادداشت</span>

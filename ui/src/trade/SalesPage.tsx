@@ -9,8 +9,10 @@ import {
   deleteSale,
   getSale,
   getSaleAdditionalCosts,
+  getProductBatches,
   getSalePayments,
   type DiscountCode,
+  type ProductBatch,
   type Sale,
   type SalePayment,
 } from '../commands/sales';
@@ -36,6 +38,20 @@ interface SalesPageProps {
 }
 
 const emptyLists: SaleLists = { customers: [], products: [], services: [], units: [], currencies: [], accounts: [], baseCurrency: null };
+
+/** The batches of each distinct product, asked side by side; a product whose call fails has none (logged). */
+async function batchesOf(productIds: number[]): Promise<Record<number, ProductBatch[]>> {
+  const ids = [...new Set(productIds.filter(Boolean))];
+  const lists = await Promise.all(
+    ids.map((id) =>
+      getProductBatches(id).catch((err: unknown) => {
+        console.error('Error loading batches:', err);
+        return null;
+      }),
+    ),
+  );
+  return Object.fromEntries(ids.flatMap((id, k) => (lists[k] ? [[id, lists[k]]] : [])));
+}
 
 // Opening a sale for its detail or for editing fails alike.
 const detailFailure = { failure: 'خطا در دریافت جزئیات فروش', logAs: 'Error loading sale:' };
@@ -113,7 +129,9 @@ export default function SalesPage({ onBack, onOpenInvoice }: SalesPageProps) {
       work: async () => {
         const detail = await getSale(sale.id);
         const costs = await getSaleAdditionalCosts(sale.id);
-        setForm((f) => ({ editing: { detail, costs }, key: (f?.key ?? 0) + 1 }));
+        // The batches come first, so that the dialog opens with its batch choices and stock.
+        const batches = await batchesOf(detail.items.map((i) => i.product_id));
+        setForm((f) => ({ editing: { detail, costs, batches }, key: (f?.key ?? 0) + 1 }));
       },
       ...detailFailure,
     });

@@ -76,7 +76,8 @@ export default function SalesPaymentPage({ onBack }: { onBack: () => void }) {
         failure: 'خطا در دریافت لیست پرداختها',
         logAs: 'Error loading data:',
       }),
-    [query.search, query.sortBy, query.sortOrder],
+    // A change of page or page size loads afresh as well, so that the rows are never older than the page shown.
+    [query.page, query.perPage, query.search, query.sortBy, query.sortOrder],
   );
 
   useEffect(() => {
@@ -132,7 +133,7 @@ export default function SalesPaymentPage({ onBack }: { onBack: () => void }) {
         return (
           <div>
             <div className="font-medium">
-              {`فروش #${p.sale_id} - ${customerName(sale)} - ${sale ? sale.date : 'نامشخص'}`}
+              {`فروش #${p.sale_id} - ${customerName(sale)} - ${sale ? formatPersianDate(sale.date) : 'نامشخص'}`}
             </div>
             {sale && (
               <div className="mt-1 space-y-0.5 text-xs text-gray-600 dark:text-gray-400">
@@ -202,7 +203,7 @@ export default function SalesPaymentPage({ onBack }: { onBack: () => void }) {
               <option value="">فروش را انتخاب کنید</option>
               {sales.map((s) => (
                 <option key={s.id} value={s.id}>
-                  {`فروش #${s.id} - ${customerName(s)} - ${s.date} - ${s.total_amount.toLocaleString()}`}
+                  {`فروش #${s.id} - ${customerName(s)} - ${formatPersianDate(s.date)} - ${s.total_amount.toLocaleString()}`}
                 </option>
               ))}
             </select>

@@ -1,5 +1,6 @@
 // What a customer's sales or a supplier's purchases come to, what is paid on them and what remains,
 // in plain double arithmetic.
+import { rateOf } from '../shell/rateText';
 
 /** A sale or a purchase as the party pages count it. */
 export interface PartyDoc {
@@ -50,10 +51,7 @@ export function documentFigures(total: number, paidParts: readonly number[]): { 
 export const owes = (remaining: number) => remaining > 0;
 
 /** A supplier payment's rate as sent: the field's number, 1 when it is not a number or 0. */
-export function rateToSend(rate: string): number {
-  const r = parseFloat(rate);
-  return Number.isNaN(r) || r === 0 ? 1 : r;
-}
+export const rateToSend = (rate: string): number => rateOf(rate);
 
 /** The total a supplier payment form shows (never sends): amount × rate with two decimals. */
 export function supplierPaymentTotal(amount: string, rate: string): string {

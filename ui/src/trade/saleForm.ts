@@ -2,6 +2,7 @@
 import type { Currency } from '../commands/money';
 import type { CostInput, ProductBatch, SaleAdditionalCost, SaleDetail } from '../commands/sales';
 import { todayStoredDate } from '../shell/dates';
+import { rateOf } from '../shell/rateText';
 import type { FormCost, FormItem, FormServiceItem } from './saleMath';
 
 export interface SaleForm {
@@ -27,10 +28,11 @@ export interface InitialPayment {
   notes: string;
 }
 
-/** A sale loaded for editing: its detail and additional costs. */
+/** A sale loaded for editing: its detail, additional costs and its products' batches. */
 export interface EditedSale {
   detail: SaleDetail;
   costs: SaleAdditionalCost[];
+  batches: Record<number, ProductBatch[]>;
 }
 
 export const newItem = (): FormItem => ({
@@ -108,11 +110,7 @@ export const numberOf = (text: string, fallback = 0) => {
   return Number.isFinite(n) ? n : fallback;
 };
 
-/** A rate field's value: 1 unless it reads as a non-zero number. */
-export const rateOf = (text: string | number) => {
-  const n = typeof text === 'number' ? text : parseFloat(text);
-  return Number.isFinite(n) && n !== 0 ? n : 1;
-};
+export { rateOf };
 
 /** A batch's price for the sale type, its purchase price when that is 0 or missing. */
 export function batchPrice(batch: ProductBatch, saleType: string): number {

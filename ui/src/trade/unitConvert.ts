@@ -1,6 +1,7 @@
 // The units page's converter: an amount from one unit to another by their ratios, then an
 // optional hand-made multiplication or division.
 import type { Unit } from '../commands/types';
+import { rateOf } from '../shell/rateText';
 
 export type ExtraOperation = '' | 'multiply' | 'divide';
 
@@ -36,10 +37,7 @@ export function formatConversion(result: number | null): string {
 }
 
 /** The ratio a unit form sends: the field read as a decimal number, 1 for 0 or nothing. */
-export function ratioToSend(text: string): number {
-  const ratio = parseFloat(text);
-  return Number.isNaN(ratio) || ratio === 0 ? 1 : ratio;
-}
+export const ratioToSend = (text: string): number => rateOf(text);
 
 /** The units "به" offers: those of the from-unit's group when it has one, else every unit. */
 export function targetUnits(units: Unit[], from: Unit | null): Unit[] {

@@ -176,7 +176,7 @@ export default function AiReportPage({ onBack }: { onBack: () => void }) {
             {history.map((entry) => (
               <div key={entry.id} className="flex items-center justify-between gap-3 border-t border-gray-100 py-2 text-sm dark:border-gray-700">
                 <span title={entry.prompt}>{entry.title}</span>
-                <span className="text-gray-500">{new Date(entry.timestamp).toLocaleString('fa-IR')}</span>
+                <span className="text-gray-500">{new Date(entry.timestamp).toLocaleDateString('fa-IR')}</span>
                 <span className="flex gap-2">
                   <button type="button" className="text-blue-600 disabled:opacity-50" disabled={generating} onClick={() => submit(entry.prompt, true)}>{t.again}</button>
                   <button type="button" className="text-gray-600" onClick={() => setRequest(entry.prompt)}>{t.edit}</button>
@@ -186,7 +186,12 @@ export default function AiReportPage({ onBack }: { onBack: () => void }) {
           </section>
         )}
 
-        {generating && <p className="mb-6 text-center text-gray-600">{t.wait}</p>}
+        {generating && (
+          <p role="status" className="mb-6 flex items-center justify-center gap-3 text-gray-600">
+            <span className="h-6 w-6 animate-spin rounded-full border-2 border-purple-600 border-t-transparent" />
+            {t.wait}
+          </p>
+        )}
         {error && <div className="mb-6 rounded-xl bg-red-50 p-4 text-red-700">{error}</div>}
       </div>
 

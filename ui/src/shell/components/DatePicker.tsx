@@ -21,7 +21,15 @@ export interface DatePickerProps {
   className?: string;
   required?: boolean;
   disabled?: boolean;
+  /** "small" matches the small inputs of a form line (38 px); the default matches the others (50 px). */
+  size?: 'normal' | 'small';
 }
+
+// The field stands as tall as the inputs beside it; the text keeps clear of the calendar button at its left.
+const fieldSizes = {
+  normal: { field: 'rounded-xl py-[11px] pl-11 pr-4', button: 'left-3', icon: 20 },
+  small: { field: 'rounded-lg py-[7px] pl-9 pr-3 text-sm', button: 'left-2.5', icon: 16 },
+};
 
 export default function DatePicker({
   value,
@@ -30,7 +38,9 @@ export default function DatePicker({
   className = '',
   required = false,
   disabled = false,
+  size = 'normal',
 }: DatePickerProps) {
+  const fit = fieldSizes[size];
   const [text, setText] = useState('');
   const [open, setOpen] = useState(false);
   const [shown, setShown] = useState(() => {
@@ -76,15 +86,15 @@ export default function DatePicker({
         disabled={disabled}
         onChange={(e) => type(e.target.value)}
         onFocus={() => !disabled && setOpen(true)}
-        className="w-full rounded-xl border-2 border-gray-200 bg-white py-3 pl-4 pr-12 focus:border-purple-500 focus:outline-none disabled:cursor-not-allowed disabled:opacity-50 dark:border-gray-600 dark:bg-gray-700 dark:text-white dark:focus:border-purple-400"
+        className={`w-full border-2 border-gray-200 bg-white ${fit.field} focus:border-purple-500 focus:outline-none disabled:cursor-not-allowed disabled:opacity-50 dark:border-gray-600 dark:bg-gray-700 dark:text-white dark:focus:border-purple-400`}
       />
       <button
         type="button"
         disabled={disabled}
         onClick={() => !disabled && setOpen((o) => !o)}
-        className="absolute left-3 top-1/2 -translate-y-1/2 text-gray-400 hover:text-purple-500 disabled:cursor-not-allowed"
+        className={`absolute ${fit.button} top-1/2 -translate-y-1/2 text-gray-400 hover:text-purple-500 disabled:cursor-not-allowed`}
       >
-        <Calendar size={20} />
+        <Calendar size={fit.icon} />
       </button>
       {open &&
         position &&

@@ -1,6 +1,7 @@
 // The small pieces the users, profile and company forms share.
 import type { ReactNode } from 'react';
 import { ArrowRight } from 'lucide-react';
+import './formParts.css';
 
 export const inputClass =
   'w-full rounded-xl border border-gray-300 bg-white px-4 py-3 text-gray-900 focus:border-purple-500 focus:outline-none focus:ring-2 focus:ring-purple-500/30 dark:border-gray-600 dark:bg-gray-700 dark:text-white';
