@@ -2,12 +2,13 @@
 // breaks between its rows, repeats the table's header on every sheet and keeps the totals
 // card whole.
 import assert from 'node:assert/strict';
-import { statSync } from 'node:fs';
+import { readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { By } from 'selenium-webdriver';
-import { invoke, queryRows } from '../lib/bridge.js';
-import { openDashboardCard, openSignedIn } from '../lib/flows.js';
-import { pdfInfo, pdfText } from '../lib/saved.js';
+import { invoke, noisePng, queryRows } from '../lib/bridge.js';
+import { loginAs, logout, openDashboardCard, openSignedIn } from '../lib/flows.js';
+import { pdfImages, pdfInfo, pdfText } from '../lib/saved.js';
 
 const owner = { username: 'owner', email: 'owner@example.com', password: 'owner-pass-1' };
 const LONG_LINES = 40;
@@ -39,7 +40,13 @@ describe('invoices', () => {
         [unit.id, unit.id, ...products.flatMap((n) => [n, unit.id])],
       ],
     ];
+    // A photograph-sized logo (3 MB of noise, which does not compress), taken at the next sign-in.
+    const logo = join(group.root, 'logo.png');
+    noisePng(logo, 1000);
+    seed.push(['UPDATE company_settings SET logo = ?', [`data:image/png;base64,${readFileSync(logo).toString('base64')}`]]);
     for (const [sql, params] of seed) await invoke(app, 'db_execute', { sql, params });
+    await logout(app);
+    await loginAs(app, owner.username, owner.password);
     await openDashboardCard(app, 'مدیریت فروشات');
   });
   after(async () => {
@@ -65,13 +72,16 @@ describe('invoices', () => {
     return pdf;
   }
 
-  test('a two-line sale prints on one A4 sheet of at most 1 MB, closing block included', async () => {
+  test('a two-line sale with a large logo prints on one A4 sheet of at most 1 MB, closing block included', async () => {
     const pdf = await printInvoice(1);
     const info = pdfInfo(pdf);
     assert.equal(info.pages, 1, 'one sheet');
     assert.match(info.pageSize, /\(A4\)/);
     const bytes = statSync(pdf).size;
     assert.ok(bytes <= MAX_BYTES, `${bytes} bytes`);
+    // The logo is embedded as large as it prints (48 px, three times over), not at its 1000 px.
+    const logo = pdfImages(pdf).find((image) => image.width !== 200);
+    assert.ok(logo && logo.width <= 144 && logo.height <= 144, JSON.stringify(pdfImages(pdf)));
     const text = readable(pdfText(pdf));
     for (const shown of ['P1start', 'P1end', 'P2end', '22.5', '190', 'Delivered to the shop', 'Karim Ahmadi', 'مبلغ قابل پرداخت', 'اسکن کنید']) {
       assert.ok(text.includes(shown), `"${shown}" printed:\n${text}`);

@@ -142,3 +142,16 @@ export function pdfInfo(path) {
   const info = execFileSync('pdfinfo', [path], { encoding: 'utf8' });
   return { pages: Number(/^Pages:\s+(\d+)/m.exec(info)?.[1] ?? 0), pageSize: /^Page size:\s+(.*)$/m.exec(info)?.[1] ?? '' };
 }
+
+// The pictures a PDF embeds, as poppler's pdfimages lists them: their page and pixel size.
+export function pdfImages(path) {
+  const list = execFileSync('pdfimages', ['-list', path], { encoding: 'utf8' });
+  return list
+    .split('\n')
+    .slice(2)
+    .filter((line) => line.trim() !== '')
+    .map((line) => {
+      const [page, , , width, height] = line.trim().split(/\s+/);
+      return { page: Number(page), width: Number(width), height: Number(height) };
+    });
+}

@@ -21,17 +21,20 @@ export default function InvoiceLines({ head, rows, className }: InvoiceLinesProp
     const lines = box.current;
     if (!lines) return undefined;
     const measure = () => {
-      const card = lines.closest('.invoice-card') ?? lines;
-      const header = lines.querySelector('thead');
+      const card = lines.closest<HTMLElement>('.invoice-card');
+      if (!card) return;
+      // The page may still be scaling in: its drawn sizes, divided by that scale, are its own.
+      const scale = card.getBoundingClientRect().height / card.offsetHeight || 1;
+      const height = (element: Element | null) => (element ? element.getBoundingClientRect().height / scale : 0);
       const next = rowsPerSheet({
-        top: lines.getBoundingClientRect().top - card.getBoundingClientRect().top,
-        head: header?.getBoundingClientRect().height ?? 0,
-        rows: Array.from(lines.querySelectorAll('tbody > tr'), (row) => row.getBoundingClientRect().height),
+        top: (lines.getBoundingClientRect().top - card.getBoundingClientRect().top) / scale,
+        head: height(lines.querySelector('thead')),
+        rows: Array.from(lines.querySelectorAll('tbody > tr'), height),
       });
       setCounts((current) => (sameCounts(current, next) ? current : next));
     };
     measure();
-    // The rows change height when the invoice's font arrives, or the page around them when the logo does.
+    // The rows change height when the invoice's font arrives.
     const card = lines.closest('.invoice-card');
     if (typeof ResizeObserver === 'undefined' || !card) return undefined;
     const observer = new ResizeObserver(measure);
@@ -49,7 +52,7 @@ export default function InvoiceLines({ head, rows, className }: InvoiceLinesProp
     <div ref={box} className="invoice-lines" data-invoice-lines>
       {sheets.map((part, i) => (
         <table key={i} className={i === 0 ? className : `${className} invoice-lines-next`}>
-          <thead>{head}</thead>
+          <thead aria-hidden={i > 0 || undefined}>{head}</thead>
           <tbody>{part}</tbody>
         </table>
       ))}

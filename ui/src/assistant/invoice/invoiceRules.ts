@@ -6,10 +6,12 @@
 // to the right, where the printout shrinks the page to fit it whole (past the left edge it
 // would be cut), and its rows wrap as on screen, where their heights were measured. Each
 // table of lines after the first starts a sheet; a row, the totals card and the closing
-// block are never cut across two sheets. On screen the tables read as one.
+// block are never cut across two sheets. On screen the tables read as one: their later
+// headers are folded to nothing, not taken out, so that their columns keep the widths the
+// header gives them and the rows wrap as they will in print.
 export const INVOICE_RULES = `
 @media screen {
-  .invoice-lines-next > thead { display: none; }
+  .invoice-lines-next > thead th { height: 0; padding-top: 0; padding-bottom: 0; border: 0; font-size: 0; line-height: 0; }
 }
 @media print {
   html, body { background: #fff !important; }
