@@ -23,7 +23,11 @@ export function usePrintedImage(src: string | null | undefined, box: number): st
       if (!context) return;
       context.imageSmoothingQuality = 'high';
       context.drawImage(image, 0, 0, canvas.width, canvas.height);
-      setScaled({ from: src, to: canvas.toDataURL('image/png') });
+      try {
+        setScaled({ from: src, to: canvas.toDataURL('image/png') });
+      } catch {
+        // A picture from another origin cannot be read back: it stays as it is.
+      }
     };
     image.src = src;
     return () => {
