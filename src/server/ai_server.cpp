@@ -79,8 +79,8 @@ HandlerResponse guard(const AiServerState& state, const Request& request, Respon
     response.status = 404;
     return HandlerResponse::Handled;
   }
-  const std::string_view method = request.method == "HEAD" ? "GET" : std::string_view(request.method);
-  if (method != route->method) {
+  // Each path answers its one method: a HEAD to a GET path is another method too.
+  if (request.method != route->method) {
     response.status = 405;
     response.set_header("Allow", std::string(route->method));
     return HandlerResponse::Handled;

@@ -89,6 +89,8 @@ TEST_F(AiServerTest, AnswersItsFourRoutesAndNothingElse) {
       {"GET", "/api/store-credentials", 405},
       {"PUT", "/", 405},
       {"DELETE", "/ai.html", 405},
+      {"HEAD", "/", 405},
+      {"HEAD", "/api/get-credentials", 405},
       {"GET", "/api/get-credentials", 404},
   };
   for (const Case& c : cases) {

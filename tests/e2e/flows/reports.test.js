@@ -8,7 +8,7 @@ import { after, before, describe, test } from 'node:test';
 import { By, Select } from 'selenium-webdriver';
 import { seed } from '../lib/bridge.js';
 import { openDashboardCard, openSignedIn, today } from '../lib/flows.js';
-import { pdfText, readXlsx } from '../lib/saved.js';
+import { pdfPages, pdfText, readXlsx } from '../lib/saved.js';
 import { xpathLiteral } from '../lib/window.js';
 
 const t = {
@@ -141,8 +141,14 @@ describe('reports', () => {
     assert.deepEqual(readXlsx(second), sheets);
   });
 
-  test('print writes the report as a PDF', async () => {
+  test('print writes the report as a PDF, on one sheet even from a tall window', async () => {
+    // A page at least as tall as the window, printed, would leave a sheet with nothing on it.
+    const rect = await app.driver.manage().window().getRect();
+    await app.driver.manage().window().setRect({ ...rect, height: 1400 });
+    await app.until(async () => (await app.run('return window.innerHeight;')) > 1200, 'the taller window');
     const pdf = await group.printDuring(() => app.press(t.print));
+    await app.driver.manage().window().setRect(rect);
+    assert.equal(pdfPages(pdf), 1, 'no empty sheet after the report');
     const text = pdfText(pdf);
     assert.ok(text.includes('7,000'), text);
     assert.ok(!text.includes(t.generate), `the controls are not printed:\n${text}`);

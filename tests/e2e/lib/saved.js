@@ -121,10 +121,7 @@ export function pdfText(path) {
   return execFileSync('pdftotext', ['-layout', '-enc', 'UTF-8', path, '-'], { encoding: 'utf8' });
 }
 
-export function pdfPages(path) {
-  const info = execFileSync('pdfinfo', [path], { encoding: 'utf8' });
-  return Number(/^Pages:\s+(\d+)/m.exec(info)?.[1] ?? 0);
-}
+export const pdfPages = (path) => pdfInfo(path).pages;
 
 // The share of a printed PDF's first page that is plain grey (a screen background printed
 // along), drawn by poppler's pdftoppm at a low resolution; text and white paper do not count.
@@ -138,4 +135,23 @@ export function pdfGreyShare(path) {
     if (Math.max(r, g, b) - Math.min(r, g, b) < 10 && r > 120 && r < 235) grey += 1;
   }
   return grey / (width * height);
+}
+
+// A PDF's page count and its first page's size as poppler's pdfinfo names it ("… (A4)").
+export function pdfInfo(path) {
+  const info = execFileSync('pdfinfo', [path], { encoding: 'utf8' });
+  return { pages: Number(/^Pages:\s+(\d+)/m.exec(info)?.[1] ?? 0), pageSize: /^Page size:\s+(.*)$/m.exec(info)?.[1] ?? '' };
+}
+
+// The pictures a PDF embeds, as poppler's pdfimages lists them: their page and pixel size.
+export function pdfImages(path) {
+  const list = execFileSync('pdfimages', ['-list', path], { encoding: 'utf8' });
+  return list
+    .split('\n')
+    .slice(2)
+    .filter((line) => line.trim() !== '')
+    .map((line) => {
+      const [page, , , width, height] = line.trim().split(/\s+/);
+      return { page: Number(page), width: Number(width), height: Number(height) };
+    });
 }

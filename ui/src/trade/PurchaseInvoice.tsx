@@ -3,6 +3,7 @@ import InvoiceClosing from '../assistant/invoice/InvoiceClosing';
 import InvoiceCosts from '../assistant/invoice/InvoiceCosts';
 import InvoiceFrame from '../assistant/invoice/InvoiceFrame';
 import InvoiceHeader from '../assistant/invoice/InvoiceHeader';
+import InvoiceLines from '../assistant/invoice/InvoiceLines';
 import InvoiceParties from '../assistant/invoice/InvoiceParties';
 import { purchaseScheme as scheme } from '../assistant/invoice/invoiceSchemes';
 import { currencySuffix, nameOf, type Named } from '../assistant/invoice/invoiceModel';
@@ -35,7 +36,7 @@ export default function PurchaseInvoice({ detail, supplier, products, units, com
   const money = (value: number) => `${formatNumber(value)}${suffix}`;
 
   return (
-    <InvoiceFrame title="فاکتور خرید" scheme={scheme} qrText={purchaseQrText(purchase, supplier.full_name)} onClose={onClose} fontSheet="/fonts/400.css">
+    <InvoiceFrame title="فاکتور خرید" scheme={scheme} qrText={purchaseQrText(purchase, supplier.full_name)} onClose={onClose}>
       <InvoiceHeader
         company={company}
         scheme={scheme}
@@ -47,8 +48,9 @@ export default function PurchaseInvoice({ detail, supplier, products, units, com
       />
       <InvoiceParties partyTitle="فروشنده (تامین کننده)" party={supplier} companyTitle="خریدار (شرکت شما)" company={company} />
 
-      <table className="w-full border-collapse text-sm" data-invoice-lines>
-        <thead>
+      <InvoiceLines
+        className="w-full border-collapse text-sm"
+        head={
           <tr className="bg-slate-50 text-slate-600">
             <th className="w-[60px] p-2 text-right">#</th>
             <th className="p-2 text-right">شرح کالا / خدمات</th>
@@ -57,20 +59,18 @@ export default function PurchaseInvoice({ detail, supplier, products, units, com
             <th className="w-[140px] p-2 text-left">فی (واحد){suffix}</th>
             <th className="w-[160px] p-2 text-left">مبلغ کل{suffix}</th>
           </tr>
-        </thead>
-        <tbody>
-          {items.map((line, n) => (
-            <tr key={line.id} className="border-b border-slate-100">
-              <td className="p-2">{n + 1}</td>
-              <td className="p-2">{nameOf(products, line.product_id)}</td>
-              <td className="p-2">{nameOf(units, line.unit_id)}</td>
-              <td className="p-2">{formatNumber(line.amount)}</td>
-              <td className="p-2 text-left">{money(line.per_price)}</td>
-              <td className="p-2 text-left font-bold text-emerald-700">{money(line.total)}</td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
+        }
+        rows={items.map((line, n) => (
+          <tr key={line.id} className="border-b border-slate-100">
+            <td className="p-2">{n + 1}</td>
+            <td className="p-2">{nameOf(products, line.product_id)}</td>
+            <td className="p-2">{nameOf(units, line.unit_id)}</td>
+            <td className="p-2">{formatNumber(line.amount)}</td>
+            <td className="p-2 text-left">{money(line.per_price)}</td>
+            <td className="p-2 text-left font-bold text-emerald-700">{money(line.total)}</td>
+          </tr>
+        ))}
+      />
 
       {costs.length > 0 && <InvoiceCosts costs={costs} suffix={suffix} scheme={scheme} />}
 

@@ -1,6 +1,7 @@
 // The report card: the company's letterhead, then each section as cards or a table.
 import type { CompanySettings } from '../../commands/types';
 import { gregorianToPersian } from '../../shell/dates';
+import { usePrintedImage } from '../../shell/printedImage';
 import type { ReportData, ReportRow, ReportSection } from './reportTypes';
 import { reportTexts as t } from './reportTexts';
 
@@ -9,11 +10,14 @@ function cellText(row: ReportRow, key: string): string {
   return value === null || value === undefined || value === '' ? '-' : String(value);
 }
 
+const LOGO_BOX = 80;
+
 function Letterhead({ report, company }: { report: ReportData; company: CompanySettings | null }) {
+  const logo = usePrintedImage(company?.logo, LOGO_BOX);
   return (
     <div className="report-letterhead mb-8 flex flex-wrap items-start justify-between gap-6 border-b-2 border-gray-200 pb-4 dark:border-gray-700">
       <div className="flex items-center gap-4">
-        {company?.logo && <img src={company.logo} alt="" className="report-logo h-20 w-20 object-contain" />}
+        {logo && <img src={logo} alt="" className="report-logo h-20 w-20 object-contain" />}
         <div>
           <h2 className="report-heading text-2xl font-bold text-gray-900 dark:text-white">{company?.name || t.companyFallback}</h2>
           {company?.phone && <p className="report-line text-sm text-gray-600 dark:text-gray-300">{t.phone + company.phone}</p>}

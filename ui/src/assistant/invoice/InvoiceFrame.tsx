@@ -3,6 +3,7 @@
 import type { ReactNode } from 'react';
 import { ChevronRight, Printer } from 'lucide-react';
 import type { InvoiceScheme } from './invoiceSchemes';
+import { INVOICE_RULES } from './invoiceRules';
 import { invoiceTexts as t } from './invoiceTexts';
 import { useQrImage } from './useQrImage';
 
@@ -13,28 +14,17 @@ export interface InvoiceFrameProps {
   onClose?: () => void;
   /** Tool-bar buttons after the print button. */
   actions?: ReactNode;
-  /** A font sheet the page loads itself, so that the print has the font whatever the app uses. */
-  fontSheet?: string;
   /** What stands over the page, such as a dialog. */
   overlay?: ReactNode;
   children: ReactNode;
 }
 
 const FONT_STACK = "'IRANSans', Tahoma, 'Segoe UI', 'Arabic UI Display', Arial, sans-serif";
+// The regular IRANSans face, loaded by the invoice itself so that it shows and prints in it
+// whatever font the app is set to.
+const FONT_SHEET = '/fonts/400.css';
 
-// The print media rules: no tool bar, a white page, the bare card at A4 width. The printer's
-// margins leave less than 210 mm of the sheet, so the card narrows to what is left rather than
-// losing its left side (the money column) past the edge.
-const PRINT_RULES = `
-@media print {
-  .invoice-toolbar { display: none !important; }
-  .invoice-page { background: #fff !important; padding: 0 !important; margin: 0 !important; }
-  .invoice-card { box-shadow: none !important; border: none !important; border-radius: 0 !important; width: 210mm !important; max-width: 100% !important; margin: 0 auto !important; }
-  .invoice-card table { page-break-inside: auto; }
-  .invoice-totals { break-inside: avoid; page-break-inside: avoid; }
-}`;
-
-export default function InvoiceFrame({ title, scheme, qrText, onClose, actions, fontSheet, overlay, children }: InvoiceFrameProps) {
+export default function InvoiceFrame({ title, scheme, qrText, onClose, actions, overlay, children }: InvoiceFrameProps) {
   const qrImage = useQrImage(qrText, scheme.qrColour);
   const print = (
     <button
@@ -49,8 +39,8 @@ export default function InvoiceFrame({ title, scheme, qrText, onClose, actions, 
 
   return (
     <div className="invoice-page min-h-screen bg-slate-100 p-6" dir="rtl" style={{ fontFamily: FONT_STACK }}>
-      {fontSheet && <link rel="stylesheet" href={fontSheet} />}
-      <style>{PRINT_RULES}</style>
+      <link rel="stylesheet" href={FONT_SHEET} />
+      <style>{INVOICE_RULES}</style>
       <div className="invoice-toolbar mx-auto mb-6 flex max-w-[210mm] items-center justify-between gap-3">
         <div className="flex items-center gap-3">
           {onClose && (
@@ -75,7 +65,7 @@ export default function InvoiceFrame({ title, scheme, qrText, onClose, actions, 
         <div className={`h-[6px] bg-gradient-to-l ${scheme.stripe}`} />
         <div className="space-y-6 p-8">{children}</div>
 
-        <footer className="flex items-end justify-between gap-6 border-t border-slate-100 p-8">
+        <footer className="invoice-closing flex items-end justify-between gap-6 border-t border-slate-100 p-8">
           {[t.sellerSignature, t.buyerSignature].map((caption) => (
             <div key={caption} className="w-48 text-center">
               <div className="mb-2 h-[80px] border-b border-slate-400" />

@@ -1,6 +1,7 @@
 // The invoice's letterhead: the company's logo (or the product's initial), its name and
 // phone under the invoice's badge, and the invoice's number, date and status.
 import type { CompanySettings } from '../../commands/types';
+import { usePrintedImage } from '../../shell/printedImage';
 import { issueDate } from './invoiceModel';
 import type { InvoiceScheme } from './invoiceSchemes';
 import { invoiceTexts as t } from './invoiceTexts';
@@ -17,13 +18,16 @@ export interface InvoiceHeaderProps {
 
 const PRODUCT_INITIAL = 'Korvel'.charAt(0);
 
+const LOGO_BOX = 48;
+
 export default function InvoiceHeader({ company, scheme, badge, number, date, status, statusClass }: InvoiceHeaderProps) {
+  const logo = usePrintedImage(company?.logo, LOGO_BOX);
   return (
     <header className="flex items-start justify-between gap-6">
       <div className="flex items-center gap-4">
         <div className={`flex h-12 w-12 items-center justify-center overflow-hidden rounded-xl ${scheme.soft}`}>
-          {company?.logo ? (
-            <img src={company.logo} alt="Logo" className="h-full w-full object-contain" />
+          {logo ? (
+            <img src={logo} alt="Logo" className="h-full w-full object-contain" />
           ) : (
             <span className={`text-2xl font-extrabold ${scheme.strong}`}>{PRODUCT_INITIAL}</span>
           )}

@@ -10,6 +10,7 @@ import InvoiceClosing from './InvoiceClosing';
 import InvoiceCosts from './InvoiceCosts';
 import InvoiceFrame from './InvoiceFrame';
 import InvoiceHeader from './InvoiceHeader';
+import InvoiceLines from './InvoiceLines';
 import InvoiceParties from './InvoiceParties';
 import PrinterDialog from './PrinterDialog';
 import { saleScheme as scheme } from './invoiceSchemes';
@@ -152,8 +153,9 @@ export default function SaleInvoice(props: SaleInvoiceProps) {
       />
       <InvoiceParties partyTitle={t.customerCard} party={customer} companyTitle={t.sellerCard} company={company} />
 
-      <table className="w-full border-collapse text-sm">
-        <thead>
+      <InvoiceLines
+        className="w-full border-collapse text-sm"
+        head={
           <tr className="bg-slate-50 text-slate-600">
             <th className="w-[60px] p-2 text-center">#</th>
             <th className="p-2 text-right">{t.description}</th>
@@ -163,9 +165,9 @@ export default function SaleInvoice(props: SaleInvoiceProps) {
             {discountColumn && <th className="w-[100px] p-2 text-right">{t.discount}{suffix}</th>}
             <th className="w-[160px] p-2 text-right">{t.lineTotal}{suffix}</th>
           </tr>
-        </thead>
-        <tbody>
-          {saleData.items.map((line) => (
+        }
+        rows={[
+          ...saleData.items.map((line) => (
             <tr key={`p${line.id}`} className="border-b border-slate-100">
               <td className="p-2 text-center">{++row}</td>
               <td className="p-2">{nameOf(products, line.product_id)}</td>
@@ -175,8 +177,8 @@ export default function SaleInvoice(props: SaleInvoiceProps) {
               {discountColumn && <td className="p-2">{discountCell(lineDiscount(line, productBase(line)))}</td>}
               <td className="p-2 font-bold text-blue-700">{formatNumber(line.total)}</td>
             </tr>
-          ))}
-          {saleData.service_items.map((line) => (
+          )),
+          ...saleData.service_items.map((line) => (
             <tr key={`s${line.id}`} className="border-b border-slate-100 bg-[#f0fdf4]">
               <td className="p-2 text-center">{++row}</td>
               <td className="p-2">{`${line.name}${t.service}`}</td>
@@ -186,9 +188,9 @@ export default function SaleInvoice(props: SaleInvoiceProps) {
               {discountColumn && <td className="p-2">{discountCell(lineDiscount(line, serviceBase(line)))}</td>}
               <td className="p-2 font-bold text-blue-700">{formatNumber(line.total)}</td>
             </tr>
-          ))}
-        </tbody>
-      </table>
+          )),
+        ]}
+      />
 
       {(sub > 0 || discount > 0) && (
         <div className="mr-auto w-72 space-y-1 rounded-xl bg-slate-50 p-4 text-sm">
