@@ -16,10 +16,8 @@
 import { spawnSync } from 'node:child_process';
 import { setTimeout as delay } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
-import { By } from 'selenium-webdriver';
 import { FIRST_START, dashboard, openDashboardCard, register, waitForLogin } from '../tests/e2e/lib/flows.js';
 import { openGroup } from '../tests/e2e/lib/harness.js';
-import { xpathLiteral } from '../tests/e2e/lib/window.js';
 import { bareWebKitPage } from './idle/floor.mjs';
 import { longestAnswer, salesSeed, yearSalesReport } from './idle/freeze.mjs';
 import { cpuOver, isOwn, memoryOf, processTree, startedAt } from './idle/procfs.mjs';
@@ -96,8 +94,8 @@ function extraEnvironment() {
 
 const korvelPid = (app) => processTree(app.driverProcess.pid).find(({ name }) => name === 'korvel')?.pid;
 
-const loginShown = (app) => async () =>
-  (await app.driver.findElements(By.xpath(`//*[normalize-space(text())=${xpathLiteral('خوش آمدید')}]`))).length > 0;
+const loginShown = (app) => () =>
+  app.run("return [...document.querySelectorAll('h1')].some((h) => h.textContent.trim() === 'خوش آمدید');");
 
 // The list screens, each opened from the dashboard and left by its back button.
 const screens = [
