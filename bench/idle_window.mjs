@@ -54,7 +54,8 @@ async function idleCpu(app, group) {
 // How many animations the page runs, and how many of them never end.
 const countAnimations = (app) =>
   app.run(`const all = document.getAnimations();
-           return { all: all.length, forever: all.filter((a) => a.effect?.getTiming().iterations === Infinity).length };`);
+           const running = all.filter((a) => a.playState === 'running').length;
+           return { all: all.length, running, forever: all.filter((a) => a.effect?.getTiming().iterations === Infinity).length };`);
 
 // CALLS round trips of db_is_open one after another from the page, timed in batches (the
 // page's clock is coarse): milliseconds per call, the mean and the fastest and slowest batch.
@@ -181,8 +182,9 @@ async function main() {
     printCpu(`dashboard, ${after}`, dashboardCpu);
     const listTotals = {};
     for (const list of lists) {
-      const { all, forever } = list.animations;
-      listTotals[list.name] = printCpu(`${list.name} page with ${SALES} sales, ${after}; ${all} animations, ${forever} forever`, list.cpu);
+      const { all, forever, running } = list.animations;
+      const title = `${list.name} page with ${SALES} sales, ${after}; ${all} animations, ${forever} forever, ${running} running at the end`;
+      listTotals[list.name] = printCpu(title, list.cpu);
     }
     const paused = listTotals['products, its animations paused'];
     if (paused > 0) console.log(`  products page against itself paused: ${(listTotals.products / paused).toFixed(2)}×   (goal <= 1.2×)`);

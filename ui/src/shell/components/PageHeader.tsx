@@ -179,9 +179,9 @@ export default function PageHeader({ title, onBack, backLabel = 'بازگشت ب
               />
             ))}
             {/* The blur is painted once inside; only the wrapper's opacity moves. */}
-            <span aria-hidden className="forever header-title-glow absolute inset-0">
+            <div aria-hidden className="forever header-title-glow absolute inset-0">
               <h1 className={`text-2xl font-black blur-xl ${titleGradient}`}>{title}</h1>
-            </span>
+            </div>
             <h1 aria-hidden className={`absolute inset-0 text-2xl font-black opacity-30 blur-md dark:opacity-40 ${titleGradient}`}>
               {title}
             </h1>
