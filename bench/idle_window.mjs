@@ -4,26 +4,35 @@
 //   KORVEL_APP=build/src/korvel node bench/idle_window.mjs
 //
 // Starts the real app under a virtual display through the end-to-end WebDriver harness and
-// prints, in one run: the CPU each of the app's processes uses while the login screen and
-// the dashboard stand idle, their memory (PSS) on the dashboard, the round trip of a trivial
-// command through the bridge on both screens and on an empty page of the same web view (the
-// floor), and how long a second start (server already set up) takes to the login screen.
+// prints, in one run: the CPU of the app's processes while the login screen, the dashboard
+// and three list screens (sales, products, accounts) stand idle, the products page once more
+// with its animations paused; memory (PSS / USS) on the dashboard; the round trip of a
+// trivial command through the bridge; the longest time the window went without answering
+// while the year's sales report and a backup ran; a second start's first paint, the moment
+// the login screen looks final and the moment it stands still; and, as the floor, WebKitGTK's
+// own small browser showing a static page in the same display.
+// KORVEL_BENCH_SALES (default 10000) sales of this year are written before the list screens.
 // The app's own server listens on the end-to-end port, so the run takes the end-to-end lock.
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
 import { setTimeout as delay } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
-import { FIRST_START, register, waitForLogin } from '../tests/e2e/lib/flows.js';
+import { FIRST_START, dashboard, openDashboardCard, register, waitForLogin } from '../tests/e2e/lib/flows.js';
 import { openGroup } from '../tests/e2e/lib/harness.js';
-import { descendantsOf } from '../tests/e2e/lib/processes.js';
+import { bareWebKitPage } from './idle/floor.mjs';
+import { longestAnswer, salesSeed, yearSalesReport } from './idle/freeze.mjs';
+import { cpuOver, isOwn, memoryOf, processTree, startedAt } from './idle/procfs.mjs';
+import { ms, printCpu, printMemory } from './idle/report.mjs';
+import { startTimes } from './idle/startup.mjs';
 
 const LOCK = '/tmp/korvel-e2e-port-3306.lock';
-// A screen has settled once its entrance animations are over; the goal is measured after
-// three more seconds, over a window long enough for a few timer ticks to show.
+// Each screen is measured from three seconds after it opened, over a window long enough
+// for a few timer ticks to show.
 const SETTLE_MS = 3000;
 const SAMPLE_MS = 5000;
 const CALLS = 400;
-const TICKS_PER_SECOND = Number(spawnSync('getconf', ['CLK_TCK']).stdout.toString().trim()) || 100;
+const BATCH = 40;
+const SALES = Number(process.env.KORVEL_BENCH_SALES ?? 10000);
+const BACK = 'بازگشت به داشبورد';
 
 if (!process.env.KORVEL_BENCH_LOCKED) {
   const self = fileURLToPath(import.meta.url);
@@ -34,66 +43,22 @@ if (!process.env.KORVEL_BENCH_LOCKED) {
   process.exit(run.status ?? 1);
 }
 
-function statFields(pid) {
-  const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-  return stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-}
+// The app's processes (everything the driver started) and the virtual display.
+const watched = (app, group) => [...processTree(app.driverProcess.pid), { pid: group.display.child.pid, name: 'Xvfb (display)' }];
 
-function cpuTicks(pid) {
-  const fields = statFields(pid);
-  return Number(fields[11]) + Number(fields[12]);
-}
-
-function processName(pid) {
-  return readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
-}
-
-function pssKiB(pid) {
-  const match = /^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
-  return match ? Number(match[1]) : 0;
-}
-
-// The app's processes: everything the driver started, by pid, with a readable name.
-function appProcesses(app) {
-  const found = [];
-  for (const pid of descendantsOf(app.driverProcess.pid)) {
-    try {
-      found.push({ pid, name: processName(pid) });
-    } catch {
-      // ended meanwhile
-    }
-  }
-  return found;
-}
-
-function safely(read, pid) {
-  try {
-    return read(pid);
-  } catch {
-    return undefined;
-  }
-}
-
-// CPU of each process (and of the virtual display, which draws what the app sends it) as a
-// share of one core, over SAMPLE_MS.
 async function idleCpu(app, group) {
   await delay(SETTLE_MS);
-  const watched = [...appProcesses(app), { pid: group.display.child.pid, name: 'Xvfb (display)' }];
-  const before = watched.map(({ pid }) => safely(cpuTicks, pid));
-  const start = process.hrtime.bigint();
-  await delay(SAMPLE_MS);
-  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-  return watched.map((entry, n) => {
-    const after = safely(cpuTicks, entry.pid);
-    const used = after === undefined || before[n] === undefined ? NaN : (after - before[n]) / TICKS_PER_SECOND;
-    return { ...entry, percent: (100 * used) / seconds };
-  });
+  return cpuOver(watched(app, group), SAMPLE_MS, delay);
 }
 
-// CALLS round trips of db_is_open one after another from the page. The page's clock is
-// coarse (a millisecond), so the calls are timed in batches: milliseconds per call, the
-// mean over all batches and the fastest and slowest batch.
-const BATCH = 40;
+// How many animations the page runs, and how many of them never end.
+const countAnimations = (app) =>
+  app.run(`const all = document.getAnimations();
+           const running = all.filter((a) => a.playState === 'running').length;
+           return { all: all.length, running, forever: all.filter((a) => a.effect?.getTiming().iterations === Infinity).length };`);
+
+// CALLS round trips of db_is_open one after another from the page, timed in batches (the
+// page's clock is coarse): milliseconds per call, the mean and the fastest and slowest batch.
 const ROUND_TRIPS = `const [calls, batch, done] = arguments;
   (async () => {
     const post = () => window.webkit.messageHandlers.invoke.postMessage({ cmd: 'db_is_open', args: {} });
@@ -104,11 +69,7 @@ const ROUND_TRIPS = `const [calls, batch, done] = arguments;
       for (let n = 0; n < batch; n += 1) await post();
       batches.push((performance.now() - start) / batch);
     }
-    done({
-      mean: batches.reduce((a, b) => a + b, 0) / batches.length,
-      fastest: Math.min(...batches),
-      slowest: Math.max(...batches),
-    });
+    done({ mean: batches.reduce((a, b) => a + b, 0) / batches.length, fastest: Math.min(...batches), slowest: Math.max(...batches) });
   })().catch((error) => done({ error: String(error) }));`;
 
 async function roundTrip(app) {
@@ -117,10 +78,12 @@ async function roundTrip(app) {
   return result;
 }
 
-// The same web view and origin with nothing in the document: what the bridge costs alone.
-async function emptyPage(app) {
-  await app.run("document.open(); document.write('<!doctype html><title>floor</title>'); document.close();");
-  await delay(500);
+const INVOKE = `const [cmd, args, done] = arguments;
+  window.webkit.messageHandlers.invoke.postMessage({ cmd, args }).then((reply) => done(String(reply)), (error) => done(String(error)));`;
+
+async function command(app, cmd, args) {
+  const reply = await app.driver.executeAsyncScript(INVOKE, cmd, args);
+  if (!reply.startsWith('{"ok"')) throw new Error(`${cmd}: ${reply.slice(0, 300)}`);
 }
 
 // KORVEL_BENCH_APP_ENV="NAME=value NAME=value" starts the app with these set as well, to
@@ -130,35 +93,59 @@ function extraEnvironment() {
   return Object.fromEntries(pairs.map((pair) => [pair.slice(0, pair.indexOf('=')), pair.slice(pair.indexOf('=') + 1)]));
 }
 
-const ms = (value) => `${value.toFixed(3)} ms`;
+const korvelPid = (app) => processTree(app.driverProcess.pid).find(({ name }) => name === 'korvel')?.pid;
 
-function printCpu(title, rows) {
-  console.log(`\n${title} (idle ${SETTLE_MS / 1000} s after it settled, over ${SAMPLE_MS / 1000} s; % of one core)`);
-  let total = 0;
-  for (const row of rows) {
-    const app = !row.name.startsWith('Xvfb');
-    if (app && Number.isFinite(row.percent)) total += row.percent;
-    console.log(`  ${row.name.padEnd(18)} pid ${String(row.pid).padEnd(8)} ${row.percent.toFixed(2).padStart(7)} %`);
+const loginShown = (app) => () =>
+  app.run("return [...document.querySelectorAll('h1')].some((h) => h.textContent.trim() === 'خوش آمدید');");
+
+// The list screens, each opened from the dashboard and left by its back button.
+const screens = [
+  { name: 'sales', open: (app) => openDashboardCard(app, 'مدیریت فروشات') },
+  { name: 'products', open: (app) => openDashboardCard(app, 'مدیریت اجناس'), pausedToo: true },
+  {
+    name: 'accounts',
+    open: async (app) => {
+      await openDashboardCard(app, 'تنظیمات شرکت');
+      await app.press('مدیریت حسابها');
+      await app.button('ثبت حساب جدید');
+    },
+  },
+];
+
+async function listScreens(app, group) {
+  const measured = [];
+  for (const screen of screens) {
+    await screen.open(app);
+    await app.button(BACK);
+    const cpu = await idleCpu(app, group);
+    const animations = await countAnimations(app);
+    measured.push({ name: screen.name, cpu, animations });
+    if (screen.pausedToo) {
+      await app.run('document.getAnimations().forEach((a) => a.pause());');
+      measured.push({ name: `${screen.name}, its animations paused`, cpu: await cpuOver(watched(app, group), SAMPLE_MS, delay), animations });
+    }
+    await app.press(BACK);
+    await app.text(dashboard.sections);
   }
-  console.log(`  ${'app, all processes'.padEnd(27)} ${total.toFixed(2).padStart(7)} %   (goal < 2 %)`);
+  return measured;
 }
 
-function printRoundTrip(title, result) {
-  console.log(`  ${title.padEnd(30)} mean ${ms(result.mean)}  batches of ${BATCH} from ${ms(result.fastest)} to ${ms(result.slowest)}`);
+async function freezes(app) {
+  const year = new Date().getFullYear();
+  const runs = [{ what: 'SELECT SLEEP(1)', cmd: 'db_query', args: { sql: 'SELECT SLEEP(1)', params: [] } }];
+  for (const [n, args] of yearSalesReport(year).entries())
+    runs.push({ what: `year's sales report, ${n === 0 ? 'sales' : 'lines'}`, cmd: 'db_query', args });
+  runs.push({ what: 'backup', cmd: 'backup_database', args: {} });
+  const answers = [];
+  for (const run of runs) answers.push({ ...run, ...(await longestAnswer(app, run.cmd, run.args)) });
+  return answers;
 }
 
-// Start to the login screen: from asking the driver for a session, and from the moment the
-// app's own process began (which leaves out the driver's start).
 async function timedStart(group) {
   const asked = Date.now();
   const app = await group.launch({ env: extraEnvironment() });
-  await waitForLogin(app, FIRST_START);
-  const shown = Date.now();
-  const uptime = Number(readFileSync('/proc/uptime', 'utf8').split(' ')[0]);
-  const korvel = appProcesses(app).find(({ name }) => name === 'korvel');
-  const began = korvel ? Number(statFields(korvel.pid)[19]) / TICKS_PER_SECOND : NaN;
-  const sinceProcess = (uptime - began) * 1000 - (Date.now() - shown);
-  return { app, fromSession: shown - asked, fromProcess: sinceProcess };
+  const since = startedAt(korvelPid(app));
+  return { app, asked, since };
 }
 
 async function main() {
@@ -166,41 +153,64 @@ async function main() {
   try {
     const first = await timedStart(group);
     let app = first.app;
-    const extra = process.env.KORVEL_BENCH_APP_ENV;
-    console.log(`first start (sets the server up) to the login screen: ${first.fromSession} ms${extra ? ` (with ${extra})` : ''}`);
+    await waitForLogin(app, FIRST_START);
+    const firstStart = Date.now() - first.asked;
 
     const loginCpu = await idleCpu(app, group);
     const loginTrip = await roundTrip(app);
     await register(app, { username: 'bench', email: 'bench@example.com', password: 'bench-pass' });
     const dashboardCpu = await idleCpu(app, group);
-    const memory = appProcesses(app).map((entry) => ({ ...entry, pss: safely(pssKiB, entry.pid) ?? 0 }));
+    const memory = memoryOf(watched(app, group).filter(({ name }) => !name.startsWith('Xvfb')));
     const dashboardTrip = await roundTrip(app);
-    await emptyPage(app);
-    const floorCpu = await idleCpu(app, group);
-    const floorTrip = await roundTrip(app);
+    for (const step of salesSeed(new Date().getFullYear(), SALES)) await command(app, 'db_execute', step);
+    const lists = await listScreens(app, group);
+    const answers = await freezes(app);
     await group.quit();
 
     const second = await timedStart(group);
     app = second.app;
+    const start = await startTimes(app, loginShown(app), second.since);
+    const secondLoginCpu = await cpuOver(watched(app, group), SAMPLE_MS, delay);
     await group.quit();
 
-    printCpu('login screen', loginCpu);
-    printCpu('dashboard', dashboardCpu);
-    printCpu('empty page in the same view', floorCpu);
-    console.log('\nmemory on the dashboard (PSS)');
-    let ours = 0;
-    for (const row of memory) {
-      if (row.name !== 'mariadbd') ours += row.pss;
-      console.log(`  ${row.name.padEnd(18)} pid ${String(row.pid).padEnd(8)} ${(row.pss / 1024).toFixed(1).padStart(7)} MB`);
+    const floor = await bareWebKitPage(group, { settleMs: SETTLE_MS, sampleMs: SAMPLE_MS, delay, env: { WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' } });
+
+    const extra = process.env.KORVEL_BENCH_APP_ENV;
+    console.log(`first start (sets the server up) to the login screen: ${firstStart} ms${extra ? ` (with ${extra})` : ''}`);
+    const after = `${SETTLE_MS / 1000} s after it opened, over ${SAMPLE_MS / 1000} s`;
+    printCpu(`login screen, ${after}`, loginCpu);
+    printCpu(`dashboard, ${after}`, dashboardCpu);
+    const listTotals = {};
+    for (const list of lists) {
+      const { all, forever, running } = list.animations;
+      const title = `${list.name} page with ${SALES} sales, ${after}; ${all} animations, ${forever} forever, ${running} running at the end`;
+      listTotals[list.name] = printCpu(title, list.cpu);
     }
-    console.log(`  ${'app, web and network'.padEnd(27)} ${(ours / 1024).toFixed(1).padStart(7)} MB   (goal <= 250 MB)`);
+    const paused = listTotals['products, its animations paused'];
+    if (paused > 0) console.log(`  products page against itself paused: ${(listTotals.products / paused).toFixed(2)}×   (goal <= 1.2×)`);
+    printCpu(`login screen after the second start, from the moment it stood still, over ${SAMPLE_MS / 1000} s`, secondLoginCpu, '<= 0.1 %');
+    printCpu(`floor: a static page in WebKitGTK's own browser, ${after}`, floor.cpu);
+
+    const ours = printMemory('memory on the dashboard', memory);
+    const floorMemory = printMemory('memory of the floor', floor.memory);
+    console.log(`  dashboard against the floor: ${(ours.pss / floorMemory.pss).toFixed(2)}× PSS   (goal <= 1.1×)`);
+
     console.log(`\nbridge round trip, db_is_open, ${CALLS} in a row (goal <= 0.3 ms)`);
-    printRoundTrip('login screen', loginTrip);
-    printRoundTrip('dashboard', dashboardTrip);
-    printRoundTrip('empty page (floor)', floorTrip);
-    console.log('\nsecond start (server set up) to the login screen (goal <= 1.5 s)');
-    console.log(`  from the session request        ${second.fromSession} ms`);
-    console.log(`  from the app process's start    ${Math.round(second.fromProcess)} ms`);
+    for (const [title, trip] of [['login screen', loginTrip], ['dashboard', dashboardTrip]])
+      console.log(`  ${title.padEnd(14)} mean ${trip.mean.toFixed(3)} ms, batches of ${BATCH} from ${trip.fastest.toFixed(3)} to ${trip.slowest.toFixed(3)} ms`);
+
+    console.log(`\nlongest answer of the window while a command runs (goal <= 50 ms), ${SALES} sales`);
+    for (const answer of answers) {
+      const failed = answer.error ? `  (failed: ${answer.error})` : '';
+      console.log(`  ${answer.what.padEnd(30)} took ${ms(answer.took)}; longest frame gap ${ms(answer.frameGap)}, timer gap ${ms(answer.timerGap)}${failed}`);
+    }
+
+    console.log(`\nsecond start (server set up), from the app process's start (${start.frames} screenshots)`);
+    console.log(`  first paint                ${ms(start.firstPaint)}`);
+    console.log(`  login screen looks final   ${ms(start.final)}   (goal <= 1000 ms)`);
+    console.log(`  login screen stands still  ${ms(start.still)}   (goal <= 1300 ms)`);
+    const ownLogin = secondLoginCpu.filter(isOwn).reduce((sum, row) => sum + (Number.isFinite(row.percent) ? row.percent : 0), 0);
+    console.log(`  idle at the login screen   ${ownLogin.toFixed(2)} %`);
   } finally {
     await group.close();
   }

@@ -59,6 +59,11 @@ RenderingChoice prepare_rendering() {
   return choice;
 }
 
+std::string rendering_page_script(const RenderingChoice& choice) {
+  const std::string path = choice.path == RenderingPath::kGpu ? "gpu" : "cpu";
+  return "document.documentElement.dataset.painting = '" + path + "';";
+}
+
 RenderingChoice fall_back_to_cpu(const RenderingChoice& choice) {
   if (choice.path == RenderingPath::kCpu) return choice;
   RenderingChoice fallen{RenderingPath::kCpu, "a web process drawing on the GPU died"};

@@ -38,6 +38,11 @@ RenderingChoice prepare_rendering();
 // The web view's settings that follow from the choice.
 void apply_rendering(WebKitSettings* settings, const RenderingChoice& choice);
 
+// A script for the start of every page that marks the document's root with the path
+// (`data-painting="cpu"` or `"gpu"`): the interface lets its decorations rest sooner where
+// every frame is composed by the processor.
+std::string rendering_page_script(const RenderingChoice& choice);
+
 // A web process drawing on the GPU path died: later web processes draw by the CPU.
 RenderingChoice fall_back_to_cpu(const RenderingChoice& choice);
 

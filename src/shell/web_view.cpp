@@ -145,6 +145,11 @@ void open_main_window(Runtime& runtime) {
     webkit_user_content_manager_add_script(content, start);
     webkit_user_script_unref(start);
   }
+  WebKitUserScript* painting =
+      webkit_user_script_new(rendering_page_script(runtime.rendering).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, painting);
+  webkit_user_script_unref(painting);
   WebKitSettings* settings = view_settings(runtime.rendering);
   runtime.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", runtime.web_context,
                                               "user-content-manager", content, "settings", settings,

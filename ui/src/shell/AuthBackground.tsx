@@ -32,7 +32,7 @@ export function AuthCard({ children }: { children: ReactNode }) {
     <motion.div
       initial={{ opacity: 0, y: 20 }}
       animate={{ opacity: 1, y: 0 }}
-      transition={{ duration: 0.5 }}
+      transition={{ duration: 0.35 }}
       className="w-full max-w-md rounded-3xl bg-white/85 p-8 shadow-2xl dark:bg-gray-800/85"
     >
       {children}

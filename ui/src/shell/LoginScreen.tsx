@@ -8,6 +8,7 @@ import { loginUser, registerUser } from '../commands/users';
 import type { User } from '../commands/types';
 import AuthBackground, { AuthCard } from './AuthBackground';
 import Footer from './components/Footer';
+import { entranceSpring } from './motion/entrance';
 
 const translations = {
   login: {
@@ -61,7 +62,7 @@ interface FieldProps {
 
 function Field({ label, type, value, placeholder, icon, onChange, delay }: FieldProps) {
   return (
-    <motion.div initial={{ opacity: 0, x: 20 }} animate={{ opacity: 1, x: 0 }} transition={{ delay }}>
+    <motion.div initial={{ opacity: 0, x: 20 }} animate={{ opacity: 1, x: 0 }} transition={{ ...entranceSpring, delay }}>
       <label className="mb-2 block text-sm font-medium text-gray-700 dark:text-gray-300">{label}</label>
       <motion.div className="relative" whileFocus={{ scale: 1.02 }}>
         <span className="absolute right-3 top-1/2 -translate-y-1/2 text-gray-400">{icon}</span>
@@ -165,7 +166,7 @@ export default function LoginScreen({ onLoginSuccess }: { onLoginSuccess: (user:
           <motion.div
             initial={{ scale: 0 }}
             animate={{ scale: 1 }}
-            transition={{ type: 'spring', stiffness: 200 }}
+            transition={{ type: 'spring', duration: 0.45, bounce: 0.35 }}
             className="mx-auto mb-4 flex h-16 w-16 items-center justify-center rounded-2xl bg-gradient-to-br from-purple-600 to-blue-600 shadow-lg"
           >
             <Lock className="text-white" size={32} />

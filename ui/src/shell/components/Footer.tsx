@@ -20,7 +20,7 @@ export default function Footer({ className = '' }: { className?: string }) {
       dir="rtl"
       initial={{ opacity: 0 }}
       animate={{ opacity: 1 }}
-      transition={{ delay: 0.5 }}
+      transition={{ delay: 0.5, duration: 0.2 }}
       className={`mt-auto border-t border-gray-200 pb-4 pt-8 text-center text-sm text-gray-500 dark:border-gray-700 dark:text-gray-400 ${className}`}
     >
       {version && (

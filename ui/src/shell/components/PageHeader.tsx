@@ -1,6 +1,7 @@
 import { useState, type MouseEvent, type ReactNode } from 'react';
-import { motion, useMotionValue, useSpring, useTransform } from 'framer-motion';
+import { MotionConfig, motion, useMotionValue, useSpring, useTransform } from 'framer-motion';
 import { ChevronLeft } from 'lucide-react';
+import { useMotionRest } from '../motion/useMotionRest';
 import { gestureTransition } from './gesture';
 
 export type PageHeaderVariant = 'primary' | 'secondary' | 'danger' | 'warning';
@@ -56,40 +57,28 @@ function BackButton({ label, onBack }: { label: string; onBack: () => void }) {
         whileTap={{ scale: 0.97 }}
         className="group relative flex items-center gap-3 overflow-hidden rounded-3xl border-2 border-gray-200 bg-white/80 px-7 py-4 shadow-2xl backdrop-blur-xl hover:border-purple-400 dark:border-gray-700 dark:bg-gray-900/80"
       >
-        <motion.span
+        <span
           aria-hidden
-          className="absolute inset-0 bg-gradient-to-r from-purple-500/0 via-purple-500/10 to-purple-500/0 opacity-0 transition-opacity group-hover:opacity-100"
-          style={{ backgroundSize: '200% 100%' }}
-          animate={{ backgroundPosition: ['0% 0%', '200% 0%', '0% 0%'] }}
-          transition={{ duration: 4, repeat: Infinity, ease: 'linear' }}
+          className="forever while-hovered header-sweep pointer-events-none absolute inset-y-0 left-0 w-[400%] bg-gradient-to-r from-purple-500/0 via-purple-500/10 to-purple-500/0 opacity-0 transition-opacity group-hover:opacity-100"
+          style={{ backgroundSize: '50% 100%' }}
         />
         <span
           aria-hidden
           className="absolute inset-y-0 w-full -translate-x-[200%] -skew-x-12 bg-gradient-to-r from-transparent via-white/40 to-transparent transition-transform duration-[800ms] ease-in-out group-hover:translate-x-[200%]"
         />
         {[0, 1, 2].map((n) => (
-          <motion.span
+          <span
             key={n}
-            className="absolute h-2 w-2 rounded-full bg-purple-400/30"
-            style={{ left: `${20 + n * 30}%`, top: '50%' }}
-            initial={{ opacity: 0 }}
-            animate={{ y: ['0%', '-100%', '100%'], opacity: [0, 1, 0], scale: [0, 1, 0] }}
-            transition={{ duration: 3 + n, delay: 0.5 * n, repeat: Infinity, ease: 'easeInOut' }}
+            aria-hidden
+            className="forever header-back-dot absolute h-2 w-2 rounded-full bg-purple-400/30"
+            style={{ left: `${20 + n * 30}%`, top: '50%', animationDuration: `${3 + n}s`, animationDelay: `${0.5 * n}s` }}
           />
         ))}
         <span className="relative">
-          <motion.span
-            className="absolute inset-0 rounded-full bg-purple-500 blur-md"
-            animate={{ scale: [1, 1.5, 1], opacity: [0.5, 0.8, 0.5] }}
-            transition={{ duration: 2, repeat: Infinity, ease: 'easeInOut' }}
-          />
-          <motion.span
-            className="relative block"
-            animate={{ x: [0, -6, 0] }}
-            transition={{ duration: 2.5, repeat: Infinity, ease: 'easeInOut' }}
-          >
+          <span aria-hidden className="forever header-chevron-glow absolute -inset-1" />
+          <span className="forever header-chevron relative block">
             <ChevronLeft size={24} strokeWidth={3} className="text-purple-600 dark:text-purple-400" />
-          </motion.span>
+          </span>
         </span>
         <span className={`relative text-lg font-extrabold ${gradientText}`}>{label}</span>
       </motion.button>
@@ -121,12 +110,9 @@ function ActionButton({ action, index }: { action: PageHeaderAction; index: numb
         variants[action.variant ?? 'primary']
       } ${action.className ?? ''}`}
     >
-      <motion.span
+      <span
         aria-hidden
-        className="absolute inset-0 bg-gradient-to-br from-white/0 via-white/20 to-white/0 opacity-0 transition-opacity group-hover:opacity-100"
-        style={{ backgroundSize: '200% 200%' }}
-        animate={{ backgroundPosition: ['0% 0%', '100% 100%', '0% 0%'] }}
-        transition={{ duration: 4, repeat: Infinity, ease: 'linear' }}
+        className="forever while-hovered header-shimmer pointer-events-none absolute left-0 top-0 h-[200%] w-[200%] bg-gradient-to-br from-white/0 via-white/20 to-white/0 opacity-0 transition-opacity group-hover:opacity-100"
       />
       {ripples > 0 && (
         <motion.span
@@ -150,6 +136,7 @@ function ActionButton({ action, index }: { action: PageHeaderAction; index: numb
 }
 
 export default function PageHeader({ title, onBack, backLabel = 'بازگشت به داشبورد', actions = [], children }: PageHeaderProps) {
+  useMotionRest();
   const x = useMotionValue(0);
   const y = useMotionValue(0);
   const springX = useSpring(x, { stiffness: 500, damping: 100 });
@@ -168,71 +155,68 @@ export default function PageHeader({ title, onBack, backLabel = 'بازگشت ب
   };
 
   return (
-    <div dir="rtl">
-      {onBack && <BackButton label={backLabel} onBack={onBack} />}
-      <motion.div
-        className="mb-12 flex flex-col gap-8 md:flex-row md:items-center md:justify-between"
-        initial={{ opacity: 0, y: -30 }}
-        animate={{ opacity: 1, y: 0 }}
-        transition={{ duration: 0.7, ease: overshoot }}
-      >
+    <MotionConfig reducedMotion="user">
+      <div dir="rtl">
+        {onBack && <BackButton label={backLabel} onBack={onBack} />}
         <motion.div
-          className="relative"
-          onMouseMove={tilt}
-          onMouseLeave={flatten}
-          style={{ rotateX, rotateY, transformStyle: 'preserve-3d' }}
+          className="mb-12 flex flex-col gap-8 md:flex-row md:items-center md:justify-between"
+          initial={{ opacity: 0, y: -30 }}
+          animate={{ opacity: 1, y: 0 }}
+          transition={{ duration: 0.7, ease: overshoot }}
         >
-          {[0, 1, 2, 3, 4].map((n) => (
-            <motion.span
-              key={n}
-              className="absolute h-2 w-2 rounded-full bg-gradient-to-br from-purple-400 to-blue-400"
-              style={{ left: n * 20, top: 0 }}
-              initial={{ opacity: 0, scale: 0, y: -10 }}
-              animate={{ y: [-10, -20, -10], opacity: [0, 1, 0], scale: [0, 1, 0] }}
-              transition={{ duration: 2 + 0.3 * n, delay: 0.8 + 0.2 * n, repeat: Infinity, ease: 'easeInOut' }}
-            />
-          ))}
-          <motion.h1
-            aria-hidden
-            className={`absolute inset-0 text-2xl font-black opacity-40 blur-xl dark:opacity-50 ${titleGradient}`}
-            animate={{ opacity: [0.4, 0.6, 0.4] }}
-            transition={{ duration: 3, repeat: Infinity, ease: 'easeInOut' }}
-          >
-            {title}
-          </motion.h1>
-          <h1 aria-hidden className={`absolute inset-0 text-2xl font-black opacity-30 blur-md dark:opacity-40 ${titleGradient}`}>
-            {title}
-          </h1>
-          <motion.h1
-            className={`relative text-2xl font-black ${titleGradient}`}
-            style={{ transform: 'translateZ(50px)' }}
-            initial={{ opacity: 0, scale: 0.9, y: 20 }}
-            animate={{ opacity: 1, scale: 1, y: 0 }}
-            transition={{ duration: 0.8, delay: 0.2, ease: overshoot }}
-          >
-            {title}
-          </motion.h1>
           <motion.div
-            className={`absolute -bottom-4 left-0 h-1.5 rounded-full shadow-lg shadow-purple-500/50 ${titleBar}`}
-            initial={{ width: 0, opacity: 0 }}
-            animate={{ width: '100%', opacity: 1 }}
-            transition={{ duration: 1, delay: 0.5, ease: 'easeOut' }}
-          />
-        </motion.div>
-        {(actions.length > 0 || children) && (
-          <motion.div
-            className="flex flex-wrap items-center gap-4"
-            initial={{ opacity: 0, x: 30, scale: 0.9 }}
-            animate={{ opacity: 1, x: 0, scale: 1 }}
-            transition={{ duration: 0.6, delay: 0.3, ease: overshoot }}
+            className="relative"
+            onMouseMove={tilt}
+            onMouseLeave={flatten}
+            style={{ rotateX, rotateY, transformStyle: 'preserve-3d' }}
           >
-            {actions.map((action, i) => (
-              <ActionButton key={`${action.label}-${i}`} action={action} index={i} />
+            {[0, 1, 2, 3, 4].map((n) => (
+              <span
+                key={n}
+                aria-hidden
+                className="forever header-title-dot absolute h-2 w-2 rounded-full bg-gradient-to-br from-purple-400 to-blue-400"
+                style={{ left: n * 20, top: 0, animationDuration: `${2 + 0.3 * n}s`, animationDelay: `${0.8 + 0.2 * n}s` }}
+              />
             ))}
-            {children}
+            {/* The blur is painted once inside; only the wrapper's opacity moves. */}
+            <div aria-hidden className="forever header-title-glow absolute inset-0">
+              <h1 className={`text-2xl font-black blur-xl ${titleGradient}`}>{title}</h1>
+            </div>
+            <h1 aria-hidden className={`absolute inset-0 text-2xl font-black opacity-30 blur-md dark:opacity-40 ${titleGradient}`}>
+              {title}
+            </h1>
+            <motion.h1
+              className={`relative text-2xl font-black ${titleGradient}`}
+              style={{ transform: 'translateZ(50px)' }}
+              initial={{ opacity: 0, scale: 0.9, y: 20 }}
+              animate={{ opacity: 1, scale: 1, y: 0 }}
+              transition={{ duration: 0.8, delay: 0.2, ease: overshoot }}
+            >
+              {title}
+            </motion.h1>
+            {/* Grows by scale from its left end: a width that changes would lay the page out anew each frame. */}
+            <motion.div
+              className={`absolute -bottom-4 left-0 h-1.5 w-full origin-left rounded-full shadow-lg shadow-purple-500/50 ${titleBar}`}
+              initial={{ scaleX: 0, opacity: 0 }}
+              animate={{ scaleX: 1, opacity: 1 }}
+              transition={{ duration: 1, delay: 0.5, ease: 'easeOut' }}
+            />
           </motion.div>
-        )}
-      </motion.div>
-    </div>
+          {(actions.length > 0 || children) && (
+            <motion.div
+              className="flex flex-wrap items-center gap-4"
+              initial={{ opacity: 0, x: 30, scale: 0.9 }}
+              animate={{ opacity: 1, x: 0, scale: 1 }}
+              transition={{ duration: 0.6, delay: 0.3, ease: overshoot }}
+            >
+              {actions.map((action, i) => (
+                <ActionButton key={`${action.label}-${i}`} action={action} index={i} />
+              ))}
+              {children}
+            </motion.div>
+          )}
+        </motion.div>
+      </div>
+    </MotionConfig>
   );
 }

@@ -4,6 +4,7 @@ import { ArrowLeft, Box, CircleDollarSign, LogOut, Moon, Pencil, ShoppingBag, Sp
 import { formatCompactNumber, formatNumber } from '../format';
 import Footer from '../components/Footer';
 import { gestureTransition } from '../components/gesture';
+import { entranceSpring } from '../motion/entrance';
 import AiCreateUpdateDialog from '../../assistant/dataEntry/AiCreateUpdateDialog';
 import type { DashboardProps } from '../rootTypes';
 import type { DashboardStats } from '../dashboardStats';
@@ -29,7 +30,7 @@ const iconProps = { size: 24, strokeWidth: 2 } as const;
 const fadeUp = (delay: number) => ({
   initial: { opacity: 0, y: 20 },
   animate: { opacity: 1, y: 0 },
-  transition: { delay },
+  transition: { ...entranceSpring, delay },
   whileHover: { y: -4, transition: gestureTransition },
 });
 
@@ -88,7 +89,7 @@ function MenuCard({ item, index, onOpen }: { item: DashboardMenuItem; index: num
   return (
     <motion.button
       type="button"
-      {...fadeUp(0.5 + 0.05 * index)}
+      {...fadeUp(0.08 + 0.015 * index)}
       onClick={() => onOpen(item.page)}
       className="group flex items-center gap-4 rounded-2xl border border-gray-200 bg-white p-5 text-right shadow-lg hover:shadow-xl dark:border-gray-700 dark:bg-gray-800"
     >
@@ -123,7 +124,7 @@ export default function Dashboard(props: DashboardProps) {
           {statCards.map((card, n) => {
             const Icon = card.icon;
             return (
-              <motion.div key={card.label} {...fadeUp(0.3 + 0.1 * n)} className="flex items-center justify-between rounded-2xl bg-white p-5 shadow-lg dark:bg-gray-800">
+              <motion.div key={card.label} {...fadeUp(0.05 + 0.03 * n)} className="flex items-center justify-between rounded-2xl bg-white p-5 shadow-lg dark:bg-gray-800">
                 <div>
                   <p className="text-sm text-gray-500 dark:text-gray-400">{card.label}</p>
                   <p className="mt-2 text-2xl font-bold">{statsLoading ? '...' : card.value(dashboardStats)}</p>
