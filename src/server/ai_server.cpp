@@ -216,6 +216,9 @@ Result<void> serve_ai_server(const AiServerConfig& config, httplib::ThreadPool* 
   http->set_socket_options(&listener_options);
   http->set_address_family(AF_INET);
   http->set_payload_max_length(kMaxBody);
+  // One request per connection: a kept-alive connection holds a worker that polls it every
+  // 10 ms until the keep-alive time-out, which the page's own 5-second poll never lets pass.
+  http->set_keep_alive_max_count(1);
   install_routes(*http, *state);
 
   const std::string address = std::string(kListenAddress) + ":" + std::to_string(config.port);

@@ -105,6 +105,15 @@ TEST_F(AiServerTest, AnswersItsFourRoutesAndNothingElse) {
   EXPECT_EQ(call("GET", "/api/get-credentials").body, R"({"error": "No credentials found"})");
 }
 
+// A kept-alive connection would hold a worker awake polling it between the page's calls.
+TEST_F(AiServerTest, ClosesEachConnectionAfterItsAnswer) {
+  const std::string keep_alive =
+      "GET /api/get-credentials HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+  const HttpAnswer answer = send_request(port, keep_alive);
+  EXPECT_EQ(answer.status, 404);
+  EXPECT_EQ(answer.header("Connection"), "close");
+}
+
 TEST_F(AiServerTest, AllowsOnlyTheInterfaceAndItsOwnOrigin) {
   const std::string own = "http://127.0.0.1:" + std::to_string(port);
   struct Case {

@@ -7,6 +7,8 @@ import { act } from 'react';
 vi.mock('./sounds', () => ({ playClickSound: vi.fn(), playNotificationSound: vi.fn() }));
 import AppRoot from './AppRoot';
 import AppToaster from './AppToaster';
+// Loaded ahead, so that the lazy dashboard opens within the test's fake time.
+import './pages/Dashboard';
 
 type Answer = { ok: unknown } | { err: string };
 let answers: Record<string, Answer>;

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { Suspense, useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { MotionConfig } from 'framer-motion';
 import { dbCreate, dbIsOpen, dbOpen } from '../commands/database';
 import { getCompanySettings } from '../commands/company';
@@ -185,7 +185,8 @@ function RootView() {
     },
     replaceCurrentUser: setCurrentUser,
   };
-  return <>{renderPage(ctx)}</>;
+  // A screen's code arrives from the app's own files within a few frames: nothing moves meanwhile.
+  return <Suspense fallback={<div className="min-h-screen" aria-busy="true" />}>{renderPage(ctx)}</Suspense>;
 }
 
 /** The root view; who asks the system for less motion gets every animation of it at its end. */

@@ -1,13 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { isValidElement, type ReactElement } from 'react';
 import { renderPage } from './pages';
-import Dashboard from './pages/Dashboard';
-import UsersPage from './pages/UsersPage';
-import ProfilePage from './pages/ProfilePage';
-import CompanySettingsPage from './pages/CompanySettingsPage';
-import EmployeePage from '../staff/EmployeePage';
-import SalaryPage from '../staff/SalaryPage';
-import DeductionPage from '../staff/DeductionPage';
+import { CompanySettingsPage, Dashboard, DeductionPage, EmployeePage, ProfilePage, SalaryPage, UsersPage } from './lazyScreens';
 import type { PageContext } from './rootTypes';
 
 const goBack = () => undefined;

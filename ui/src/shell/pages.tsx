@@ -1,30 +1,33 @@
 // The page table: which screen each page id shows while a user is signed in.
 // An id without a screen, and a detail or invoice page without its selection, show the dashboard.
 import type { ReactNode } from 'react';
-import Dashboard from './pages/Dashboard';
-import UsersPage from './pages/UsersPage';
-import ProfilePage from './pages/ProfilePage';
-import CompanySettingsPage from './pages/CompanySettingsPage';
-import EmployeePage from '../staff/EmployeePage';
-import SalaryPage from '../staff/SalaryPage';
-import DeductionPage from '../staff/DeductionPage';
-import ReportPage from '../accounts/reports/ReportPage';
-import AccountPage from '../accounts/AccountPage';
-import ExpensePage from '../accounts/ExpensePage';
-import CurrencyPage from '../accounts/CurrencyPage';
-import SaleInvoice, { type SaleInvoiceProps } from '../assistant/invoice/SaleInvoice';
-import AiReportPage from '../assistant/report/AiReportPage';
-import PartyPage from '../trade/PartyPage';
-import PartyStatement from '../trade/PartyStatement';
+import type { SaleInvoiceProps } from '../assistant/invoice/SaleInvoice';
 import { customerKind, supplierKind } from '../trade/partyKinds';
-import ProductPage from '../trade/ProductPage';
-import ServicePage from '../trade/ServicePage';
-import UnitPage from '../trade/UnitPage';
-import PurchasePage from '../trade/PurchasePage';
-import PurchasePaymentPage from '../trade/PurchasePaymentPage';
-import SalesPage from '../trade/SalesPage';
-import SalesPaymentPage from '../trade/SalesPaymentPage';
-import StockPage from '../trade/StockPage';
+import {
+  AccountPage,
+  AiReportPage,
+  CompanySettingsPage,
+  CurrencyPage,
+  Dashboard,
+  DeductionPage,
+  EmployeePage,
+  ExpensePage,
+  PartyPage,
+  PartyStatement,
+  ProductPage,
+  ProfilePage,
+  PurchasePage,
+  PurchasePaymentPage,
+  ReportPage,
+  SalaryPage,
+  SaleInvoice,
+  SalesPage,
+  SalesPaymentPage,
+  ServicePage,
+  StockPage,
+  UnitPage,
+  UsersPage,
+} from './lazyScreens';
 import type { PageContext, PageId } from './rootTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;

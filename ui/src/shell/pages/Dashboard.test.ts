@@ -62,7 +62,11 @@ describe('dashboard menu', () => {
     host = document.createElement('div');
     document.body.appendChild(host);
     root = createRoot(host);
-    await act(async () => root.render(createElement(Shell)));
+    await act(async () => {
+      root.render(createElement(Shell));
+      // The page table loads the dashboard on its first showing.
+      await import('./Dashboard');
+    });
     expect(cardTitles()[0]).toBe('مدیریت اجناس');
 
     const stock = Array.from(document.querySelectorAll('main button')).find((b) => b.textContent?.includes('موجودی (بر اساس دسته)'))!;
