@@ -48,6 +48,22 @@ describe('sales', () => {
     );
   };
   const rowOf = (id) => app.visible(By.xpath(`//tr[td[normalize-space(.)='#${id}']]`), `the row of sale ${id}`);
+  // The row once the list stands still: a search typed key by key reloads the list for each
+  // key, so a row found early may be replaced by the next answer.
+  const settledRowOf = async (id) => {
+    let row;
+    await app.until(async () => {
+      try {
+        row = await rowOf(id);
+        await app.settled(row);
+        return true;
+      } catch (error) {
+        if (error.name === 'StaleElementReferenceError') return false;
+        throw error;
+      }
+    }, `the row of sale ${id} standing still`);
+    return row;
+  };
   const cellText = async (row, attribute) => (await (await row.findElement(By.css(`[${attribute}]`))).getText()).trim();
 
   before(async () => {
@@ -141,7 +157,7 @@ describe('sales', () => {
       additionalCosts: [], items: [[1, 2, 5, 0.1, 2, 'retail', null, 0]], serviceItems: [], orderDiscountType: null, orderDiscountValue: 0,
     });
     await app.type('جستجو بر اساس تاریخ، مشتری، شماره تماس یا یادداشت...', '2024-05');
-    const stale = await rowOf(created.id);
+    const stale = await settledRowOf(created.id);
     await invoke(app, 'delete_sale', { id: created.id });
     await (await stale.findElement(By.css("button[title='ویرایش']"))).click();
     await app.toast('خطا در دریافت جزئیات فروش');

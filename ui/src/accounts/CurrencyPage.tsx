@@ -6,6 +6,7 @@ import { createCurrency, deleteCurrency, getCurrencies, updateCurrency, type Cur
 import PageHeader from '../shell/components/PageHeader';
 import Footer from '../shell/components/Footer';
 import Spinner from '../shell/components/Spinner';
+import { listEntrance } from '../shell/components/listEntrance';
 import { pageBackground, TextField } from '../shell/pages/formParts';
 import { faDate } from '../shell/pages/faDate';
 import { runAction } from '../shell/runAction';
@@ -110,7 +111,7 @@ export default function CurrencyPage({ onBack }: { onBack: () => void }) {
                 data-currency={c.name}
                 initial={{ opacity: 0, y: 20 }}
                 animate={{ opacity: 1, y: 0 }}
-                transition={{ delay: i * 0.05 }}
+                transition={listEntrance(i, 0.05)}
                 className="rounded-3xl border border-gray-100 bg-white p-6 shadow-lg dark:border-gray-700 dark:bg-gray-800"
               >
                 <div className="mb-3 flex items-center gap-3">

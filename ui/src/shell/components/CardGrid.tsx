@@ -2,6 +2,7 @@ import type { ReactNode } from 'react';
 import { AnimatePresence, motion } from 'framer-motion';
 import Pagination, { type PaginationProps } from './Pagination';
 import Spinner from './Spinner';
+import { listEntrance, listExit } from './listEntrance';
 
 export interface CardGridProps<T extends { id: number | string }> extends PaginationProps {
   data: T[];
@@ -32,8 +33,8 @@ export default function CardGrid<T extends { id: number | string }>({
                   key={row.id}
                   initial={{ opacity: 0, y: 10 }}
                   animate={{ opacity: 1, y: 0 }}
-                  exit={{ opacity: 0, scale: 0.95 }}
-                  transition={{ delay: n * 0.03 }}
+                  exit={listExit}
+                  transition={listEntrance(n, 0.03)}
                 >
                   {renderCard(row)}
                 </motion.div>

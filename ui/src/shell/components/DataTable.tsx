@@ -3,6 +3,7 @@ import { AnimatePresence, motion } from 'framer-motion';
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import Pagination, { type PaginationProps } from './Pagination';
 import Spinner from './Spinner';
+import { listEntrance, listExit } from './listEntrance';
 import { nextSortOrder } from '../pagination';
 
 export interface DataTableColumn<T> {
@@ -84,8 +85,8 @@ export default function DataTable<T extends { id: number | string }>({
                     key={row.id}
                     initial={{ opacity: 0, y: 10 }}
                     animate={{ opacity: 1, y: 0 }}
-                    exit={{ opacity: 0, scale: 0.95 }}
-                    transition={{ delay: n * 0.05 }}
+                    exit={listExit}
+                    transition={listEntrance(n, 0.05)}
                     className="border-b border-gray-100 text-gray-800 last:border-0 hover:bg-purple-50/50 dark:border-gray-700/50 dark:text-gray-200 dark:hover:bg-purple-900/20"
                   >
                     {columns.map((column) => (
