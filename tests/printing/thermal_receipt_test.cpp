@@ -114,7 +114,7 @@ TEST_F(Printing, ReachesIpv6PrintersAndThePortDefaultsTo9100) {
   EXPECT_TRUE(v6.receive().starts_with(kStart + kFeed + kLeft));
 
   FakePrinter standard(false, kDefaultPrinterPort);
-  if (!standard.listening()) GTEST_SKIP() << "port 9100 is taken on this machine";
+  ASSERT_TRUE(standard.listening()) << "port 9100 is taken on this machine, so the default port cannot be checked";
   for (const nlohmann::json& port : {nlohmann::json(), nlohmann::json(nlohmann::json::value_t::discarded)}) {
     EXPECT_EQ(outcome(print(sale({}), "127.0.0.1", port)), "null");
     EXPECT_TRUE(standard.receive().ends_with(kCut));

@@ -268,7 +268,7 @@ TEST_F(AiServerTest, AnswersWhatAFileEditedByHandHolds) {
 
 // Another local account must neither read nor replace this user's token.
 TEST_F(AiServerTest, ServesCredentialsOnlyToItsOwnUser) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to act as another account";
+  ASSERT_EQ(::geteuid(), 0u) << "run the suite as the superuser: this test acts as another local account";
   ASSERT_EQ(post(R"(["mine","my-token"])").status, 200);
   const auto status_as_nobody = [](const std::string& request) {
     int pipe_fds[2];
