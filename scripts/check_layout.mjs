@@ -58,8 +58,10 @@ function placeOf(path, floors) {
     }
   });
   if (!best) return null;
+  // A room is the folder a prefix names, sub-folders included; the catch-all
+  // 'ui/src/' holds one room per folder.
   const rest = path.slice(best.prefix.length);
-  const room = best.prefix.endsWith('/') && rest.includes('/') ? best.prefix + rest.split('/')[0] : best.prefix;
+  const room = best.prefix === 'ui/src/' && rest.includes('/') ? best.prefix + rest.split('/')[0] : best.prefix;
   return { floor: best.floor, room: room.replace(/\/$/, '') };
 }
 
