@@ -206,7 +206,7 @@ struct Runner<Handler, TypeList<>> {
 };
 template <auto Handler, class First, class... Rest>
 struct Runner<Handler, TypeList<First, Rest...>> {
-  static constexpr std::size_t arity = (is_state_v<First> ? 0 : keys_of_v<First>)+(keys_of_v<Rest> + ... + 0);
+  static constexpr std::size_t arity = (keys_of_v<Rest> + ... + (is_state_v<First> ? 0 : keys_of_v<First>));
   static constexpr Binding::Run run = pick_run<Handler, First, Rest...>();
 };
 
@@ -215,9 +215,9 @@ struct Runner<Handler, TypeList<First, Rest...>> {
 // A binding line: `bind<&startup::get_users>("get_users", "page", "perPage", ...)`.
 // The handler's parameter types say how each key is read; a first parameter of
 // AppState& or db::DbState& is handed the state instead, and a request struct with
-// RequestFields is read under its own keys, taking none of the line's. Keys are read in order and
-// the first that cannot be read is answered as the argument error; the handler then
-// does not run.
+// RequestFields is read under its own keys, taking none of the line's. Keys are read
+// in order and the first that cannot be read is answered as the argument error; the
+// handler then does not run.
 template <auto Handler, class... Keys>
 consteval Binding bind(std::string_view name, Keys... keys) {
   using Runner = binding_detail::Runner<Handler, typename binding_detail::Signature<decltype(Handler)>::params>;
