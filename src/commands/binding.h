@@ -15,6 +15,7 @@
 #include "commands/app_state.h"
 #include "commands/arg_errors.h"
 #include "commands/arg_readers.h"
+#include "commands/request_fields.h"
 #include "util/result.h"
 
 namespace korvel::commands {
@@ -102,8 +103,7 @@ template <class P>
 using stored_t = typename Stored<std::remove_cvref_t<P>>::type;
 
 template <class T>
-bool read_arg(const Call& call, std::size_t index, T& out, std::string& error) {
-  const std::string_view key = call.keys[index];
+bool read_key(const Call& call, std::string_view key, T& out, std::string& error) {
   auto found = find_arg(call, key);
   if (!found) {
     error = argument_error(key, call.command, found.error());
@@ -124,6 +124,23 @@ bool read_arg(const Call& call, std::size_t index, T& out, std::string& error) {
   }
   out = std::move(*value);
   return true;
+}
+
+// How many of the binding's keys a parameter takes: a request struct names its own.
+template <class P>
+inline constexpr std::size_t keys_of_v = ReadAsRequest<stored_t<P>> ? 0 : 1;
+
+// Reads one handler parameter: a request struct member by member under its fields'
+// keys, anything else under the binding's next key.
+template <class T>
+bool read_param(const Call& call, std::size_t& next_key, T& out, std::string& error) {
+  if constexpr (ReadAsRequest<T>) {
+    return std::apply(
+        [&](const auto&... field) { return (read_key(call, field.key, out.*field.member, error) && ...); },
+        RequestFields<T>::fields);
+  } else {
+    return read_key(call, call.keys[next_key++], out, error);
+  }
 }
 
 template <class R>
@@ -151,10 +168,9 @@ template <auto Handler, bool WithState, class State, class... A>
 Result<std::string> run(AppState& app, const Call& call) {
   std::tuple<stored_t<A>...> values;
   std::string error;
-  const bool read = [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return (read_arg(call, I, std::get<I>(values), error) && ...);
-  }
-  (std::index_sequence_for<A...>{});
+  std::size_t next_key = 0;
+  const bool read =
+      std::apply([&](auto&... value) { return (read_param(call, next_key, value, error) && ...); }, values);
   if (!read) return fail(std::move(error));
 
   auto invoke = [&](auto&... value) -> decltype(auto) {
@@ -190,7 +206,7 @@ struct Runner<Handler, TypeList<>> {
 };
 template <auto Handler, class First, class... Rest>
 struct Runner<Handler, TypeList<First, Rest...>> {
-  static constexpr std::size_t arity = is_state_v<First> ? sizeof...(Rest) : sizeof...(Rest) + 1;
+  static constexpr std::size_t arity = (keys_of_v<Rest> + ... + (is_state_v<First> ? 0 : keys_of_v<First>));
   static constexpr Binding::Run run = pick_run<Handler, First, Rest...>();
 };
 
@@ -198,9 +214,10 @@ struct Runner<Handler, TypeList<First, Rest...>> {
 
 // A binding line: `bind<&startup::get_users>("get_users", "page", "perPage", ...)`.
 // The handler's parameter types say how each key is read; a first parameter of
-// AppState& or db::DbState& is handed the state instead. Keys are read in order and
-// the first that cannot be read is answered as the argument error; the handler then
-// does not run.
+// AppState& or db::DbState& is handed the state instead, and a request struct with
+// RequestFields is read under its own keys, taking none of the line's. Keys are read
+// in order and the first that cannot be read is answered as the argument error; the
+// handler then does not run.
 template <auto Handler, class... Keys>
 consteval Binding bind(std::string_view name, Keys... keys) {
   using Runner = binding_detail::Runner<Handler, typename binding_detail::Signature<decltype(Handler)>::params>;

@@ -1,20 +1,37 @@
+#include <tuple>
+
 #include "commands/bindings.h"
 #include "trade/batch_stock.h"
 #include "trade/product_stock.h"
 #include "trade/purchase_items.h"
 #include "trade/purchase_list.h"
 #include "trade/purchase_payments.h"
+#include "trade/purchase_request.h"
 #include "trade/purchases.h"
 
 namespace korvel::commands {
+
+// The keys of create_purchase and update_purchase, after update_purchase's "id".
+template <>
+struct RequestFields<trade::PurchaseRequest> {
+  using R = trade::PurchaseRequest;
+  static constexpr std::tuple fields{
+      records::field("supplierId", &R::supplier_id),
+      records::field("date", &R::date),
+      records::field("notes", &R::notes),
+      records::field("currencyId", &R::currency_id),
+      records::field("additionalCosts", &R::additional_costs),
+      records::field("items", &R::items),
+  };
+};
+
 namespace {
 
 using namespace korvel::trade;
 
 constexpr Binding kPurchaseBindings[] = {
-    bind<&create_purchase>("create_purchase", "supplierId", "date", "notes", "currencyId", "additionalCosts", "items"),
-    bind<&update_purchase>("update_purchase", "id", "supplierId", "date", "notes", "currencyId", "additionalCosts",
-                           "items"),
+    bind<&create_purchase>("create_purchase"),
+    bind<&update_purchase>("update_purchase", "id"),
     bind<&delete_purchase>("delete_purchase", "id"),
     bind<&get_purchase>("get_purchase", "id"),
     bind<&get_purchases>("get_purchases", "page", "perPage", "search", "sortBy", "sortOrder"),

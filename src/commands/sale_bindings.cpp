@@ -1,23 +1,44 @@
+#include <tuple>
+
 #include "commands/bindings.h"
 #include "trade/discount_codes.h"
 #include "trade/sale_items.h"
 #include "trade/sale_list.h"
 #include "trade/sale_payments.h"
 #include "trade/sale_reads.h"
+#include "trade/sale_request.h"
 #include "trade/sales.h"
 #include "trade/stock_report.h"
 
 namespace korvel::commands {
+
+// The keys of create_sale and update_sale, after update_sale's "id".
+template <>
+struct RequestFields<trade::SaleRequest> {
+  using R = trade::SaleRequest;
+  static constexpr std::tuple fields{
+      records::field("customerId", &R::customer_id),
+      records::field("date", &R::date),
+      records::field("notes", &R::notes),
+      records::field("currencyId", &R::currency_id),
+      records::field("exchangeRate", &R::exchange_rate),
+      records::field("paidAmount", &R::paid_amount),
+      records::field("additionalCosts", &R::additional_costs),
+      records::field("items", &R::items),
+      records::field("serviceItems", &R::service_items),
+      records::field("orderDiscountType", &R::order_discount_type),
+      records::field("orderDiscountValue", &R::order_discount_value),
+  };
+};
+
 namespace {
 
 using namespace korvel::trade;
 
 // Sales, their lines and payments, discount codes and the stock report.
 constexpr Binding kSaleBindings[] = {
-    bind<&create_sale>("create_sale", "customerId", "date", "notes", "currencyId", "exchangeRate", "paidAmount",
-                       "additionalCosts", "items", "serviceItems", "orderDiscountType", "orderDiscountValue"),
-    bind<&update_sale>("update_sale", "id", "customerId", "date", "notes", "currencyId", "exchangeRate", "paidAmount",
-                       "additionalCosts", "items", "serviceItems", "orderDiscountType", "orderDiscountValue"),
+    bind<&create_sale>("create_sale"),
+    bind<&update_sale>("update_sale", "id"),
     bind<&get_sales>("get_sales", "page", "perPage", "search", "sortBy", "sortOrder"),
     bind<&get_sale>("get_sale", "id"),
     bind<&delete_sale>("delete_sale", "id"),

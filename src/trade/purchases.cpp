@@ -32,10 +32,7 @@ Result<Purchase> read_back(db::Database& db, std::int64_t id, double additional,
 
 }  // namespace
 
-Result<Purchase> create_purchase(db::DbState& state, std::int64_t supplier_id, const std::string& date,
-                                 const std::optional<std::string>& notes, std::optional<std::int64_t> currency_id,
-                                 const std::vector<records::AdditionalCostRow>& additional_costs,
-                                 const std::vector<records::PurchaseItemRow>& items) {
+Result<Purchase> create_purchase(db::DbState& state, const PurchaseRequest& request) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<Purchase> {
     // The lock outlives the scope: another program reads the next number only after
     // this purchase has committed or rolled back.
@@ -44,18 +41,19 @@ Result<Purchase> create_purchase(db::DbState& state, std::int64_t supplier_id, c
     return db.in_transaction("Failed to generate batch number: ", [&](db::Transaction& scope) -> Result<Purchase> {
       KORVEL_TRY_PREFIX(std::int64_t sequence, next_batch_sequence(db), "Failed to generate batch number: ");
       const std::string batch_number = format_batch_number(sequence);
-      const PurchaseTotals totals = purchase_totals(items, additional_costs);
+      const PurchaseTotals totals = purchase_totals(request.items, request.additional_costs);
 
       KORVEL_TRY_STEP(db.execute("INSERT INTO purchases (supplier_id, date, notes, currency_id, total_amount, "
                                  "batch_number) VALUES (?, ?, ?, ?, ?, ?)",
-                                 db::params(supplier_id, date, notes, currency_id, totals.total_amount, batch_number)),
+                                 db::params(request.supplier_id, request.date, request.notes, request.currency_id,
+                                            totals.total_amount, batch_number)),
                       "Failed to insert purchase: ");
       KORVEL_TRY_PREFIX(auto ids, db.query("SELECT LAST_INSERT_ID()", {}, db::single<std::int64_t>()),
                         "Failed to fetch purchase ID: ");
       if (ids.empty() || ids.front() == 0) return fail("Failed to retrieve purchase ID");
       const std::int64_t id = ids.front();
 
-      KORVEL_TRY_STEP(insert_purchase_lines(db, id, items, additional_costs), "");
+      KORVEL_TRY_STEP(insert_purchase_lines(db, id, request.items, request.additional_costs), "");
       KORVEL_TRY(Purchase purchase, read_back(db, id, totals.additional, "Failed to retrieve created purchase"));
       if (auto committed = scope.commit(); !committed) return fail("Failed to insert purchase: " + committed.error());
       return purchase;
@@ -63,23 +61,21 @@ Result<Purchase> create_purchase(db::DbState& state, std::int64_t supplier_id, c
   });
 }
 
-Result<Purchase> update_purchase(db::DbState& state, std::int64_t id, std::int64_t supplier_id, const std::string& date,
-                                 const std::optional<std::string>& notes, std::optional<std::int64_t> currency_id,
-                                 const std::vector<records::AdditionalCostRow>& additional_costs,
-                                 const std::vector<records::PurchaseItemRow>& items) {
+Result<Purchase> update_purchase(db::DbState& state, std::int64_t id, const PurchaseRequest& request) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<Purchase> {
-    const PurchaseTotals totals = purchase_totals(items, additional_costs);
+    const PurchaseTotals totals = purchase_totals(request.items, request.additional_costs);
     return db.in_transaction("Failed to update purchase: ", [&](db::Transaction& scope) -> Result<Purchase> {
       KORVEL_TRY_STEP(db.execute("UPDATE purchases SET supplier_id = ?, date = ?, notes = ?, currency_id = ?, "
                                  "total_amount = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
-                                 db::params(supplier_id, date, notes, currency_id, totals.total_amount, id)),
+                                 db::params(request.supplier_id, request.date, request.notes, request.currency_id,
+                                            totals.total_amount, id)),
                       "Failed to update purchase: ");
       // A line that a sale line names refuses this delete; the scope then takes the header back too.
       KORVEL_TRY_STEP(db.execute("DELETE FROM purchase_items WHERE purchase_id = ?", db::params(id)),
                       "Failed to delete purchase items: ");
       KORVEL_TRY_STEP(db.execute("DELETE FROM purchase_additional_costs WHERE purchase_id = ?", db::params(id)),
                       "Failed to delete purchase additional costs: ");
-      KORVEL_TRY_STEP(insert_purchase_lines(db, id, items, additional_costs), "");
+      KORVEL_TRY_STEP(insert_purchase_lines(db, id, request.items, request.additional_costs), "");
       KORVEL_TRY(Purchase purchase, read_back(db, id, totals.additional, "Failed to retrieve updated purchase"));
       if (auto committed = scope.commit(); !committed) return fail("Failed to update purchase: " + committed.error());
       return purchase;

@@ -45,20 +45,11 @@ Result<void> post_sale(db::Database& db, std::int64_t sale_id, const SaleRequest
 
 }  // namespace
 
-Result<records::Sale> create_sale(db::DbState& state, std::int64_t customer_id, const std::string& date,
-                                  const std::optional<std::string>& notes, std::optional<std::int64_t> currency_id,
-                                  double exchange_rate, double paid_amount,
-                                  const std::vector<records::AdditionalCostRow>& additional_costs,
-                                  const std::vector<records::SaleItemRow>& items,
-                                  const std::vector<records::SaleServiceItemRow>& service_items,
-                                  const std::optional<std::string>& order_discount_type, double order_discount_value) {
+Result<records::Sale> create_sale(db::DbState& state, const SaleRequest& request) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<records::Sale> {
-    const SaleRequest request{
-        customer_id,      date,  notes,         currency_id,         exchange_rate,       paid_amount,
-        additional_costs, items, service_items, order_discount_type, order_discount_value};
     KORVEL_CHECK(check_sale_request(request));
     // A negative amount would be kept as paid with no payment behind it.
-    if (paid_amount < 0) return fail("Paid amount must not be negative");
+    if (request.paid_amount < 0) return fail("Paid amount must not be negative");
     const SaleTotals totals = compute_sale_totals(request);
 
     return db.in_transaction("Failed to insert sale: ", [&](db::Transaction& scope) -> Result<records::Sale> {
@@ -66,27 +57,28 @@ Result<records::Sale> create_sale(db::DbState& state, std::int64_t customer_id, 
       KORVEL_TRY(auto receivable, find_counter_account(db, kReceivableAccountSql));
       KORVEL_TRY(auto revenue, find_counter_account(db, kRevenueAccountSql));
       KORVEL_CHECK(accounts::lock_accounts(db, {receivable, revenue}));
-      KORVEL_CHECK(lock_batches(db, items));
-      KORVEL_CHECK(check_batch_demand(db, items, {}));
+      KORVEL_CHECK(lock_batches(db, request.items));
+      KORVEL_CHECK(check_batch_demand(db, request.items, {}));
 
       KORVEL_CHECK_PREFIX(
-          db.execute("INSERT INTO sales (customer_id, date, notes, currency_id, exchange_rate, total_amount, "
-                     "base_amount, paid_amount, additional_cost, order_discount_type, order_discount_value, "
-                     "order_discount_amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     db::params(customer_id, date, notes, currency_id, exchange_rate, totals.total_amount,
-                                totals.base_amount, paid_amount, totals.additional_cost, order_discount_type,
-                                order_discount_value, totals.order_discount_amount)),
+          db.execute(
+              "INSERT INTO sales (customer_id, date, notes, currency_id, exchange_rate, total_amount, "
+              "base_amount, paid_amount, additional_cost, order_discount_type, order_discount_value, "
+              "order_discount_amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              db::params(request.customer_id, request.date, request.notes, request.currency_id, request.exchange_rate,
+                         totals.total_amount, totals.base_amount, request.paid_amount, totals.additional_cost,
+                         request.order_discount_type, request.order_discount_value, totals.order_discount_amount)),
           "Failed to insert sale: ");
       KORVEL_TRY_PREFIX(const std::int64_t id, last_insert_id(db), "Failed to fetch sale ID: ");
-      KORVEL_TRY(const std::int64_t currency, posting_currency(db, currency_id));
+      KORVEL_TRY(const std::int64_t currency, posting_currency(db, request.currency_id));
       KORVEL_CHECK(post_sale(db, id, request, currency, totals.total_amount));
 
-      if (paid_amount > 0) {
-        KORVEL_CHECK_PREFIX(
-            db.execute("INSERT INTO sale_payments (sale_id, currency_id, exchange_rate, amount, "
-                       "base_amount, date) VALUES (?, ?, ?, ?, ?, ?)",
-                       db::params(id, currency, exchange_rate, paid_amount, paid_amount * exchange_rate, date)),
-            "Failed to insert initial payment: ");
+      if (request.paid_amount > 0) {
+        KORVEL_CHECK_PREFIX(db.execute("INSERT INTO sale_payments (sale_id, currency_id, exchange_rate, amount, "
+                                       "base_amount, date) VALUES (?, ?, ?, ?, ?, ?)",
+                                       db::params(id, currency, request.exchange_rate, request.paid_amount,
+                                                  request.paid_amount * request.exchange_rate, request.date)),
+                            "Failed to insert initial payment: ");
       }
       KORVEL_CHECK(insert_sale_lines(db, id, request, totals));
 

@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "records/rows.h"
 #include "records/sale.h"
+#include "trade/sale_request.h"
 #include "util/result.h"
 
 namespace korvel::trade {
@@ -16,24 +17,12 @@ namespace korvel::trade {
 // that another till waits for, then the header, its journal entry (receivable
 // against revenue, when both accounts exist), the amount paid at once as a first
 // payment, the lines and the costs.
-Result<records::Sale> create_sale(db::DbState& state, std::int64_t customer_id, const std::string& date,
-                                  const std::optional<std::string>& notes, std::optional<std::int64_t> currency_id,
-                                  double exchange_rate, double paid_amount,
-                                  const std::vector<records::AdditionalCostRow>& additional_costs,
-                                  const std::vector<records::SaleItemRow>& items,
-                                  const std::vector<records::SaleServiceItemRow>& service_items,
-                                  const std::optional<std::string>& order_discount_type, double order_discount_value);
+Result<records::Sale> create_sale(db::DbState& state, const SaleRequest& request);
 
 // Rewrites a sale's header and replaces its lines and costs, all or nothing. The
 // batches are checked as at creation, with the quantities this sale already holds
-// given back; paid_amount, the journal entry and the payments stay as they are.
-Result<records::Sale> update_sale(db::DbState& state, std::int64_t id, std::int64_t customer_id,
-                                  const std::string& date, const std::optional<std::string>& notes,
-                                  std::optional<std::int64_t> currency_id, double exchange_rate, double paid_amount,
-                                  const std::vector<records::AdditionalCostRow>& additional_costs,
-                                  const std::vector<records::SaleItemRow>& items,
-                                  const std::vector<records::SaleServiceItemRow>& service_items,
-                                  const std::optional<std::string>& order_discount_type, double order_discount_value);
+// given back; the paid amount, the journal entry and the payments stay as they are.
+Result<records::Sale> update_sale(db::DbState& state, std::int64_t id, const SaleRequest& request);
 
 // "Sale deleted successfully", also when no sale had the id. Its lines, costs and
 // payments go with it; its journal entry and account bookings stay.

@@ -1,10 +1,11 @@
 // The argument readers and the answer of the generic binding, through a small table
 // of test commands: each reads one argument of one kind under the key `v` and
-// answers the value it got.
+// answers the value it got; a few read a request struct under the struct's own keys.
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,37 @@ Result<bool> locks(db::DbState& state) {
   return (*held).has_value();
 }
 
+// A handler's request struct, read member by member under its own keys.
+struct Probe {
+  std::int64_t count = 0;
+  std::optional<std::string> note;
+  std::vector<records::AdditionalCostRow> costs;
+};
+
+}  // namespace
+
+template <>
+struct RequestFields<Probe> {
+  static constexpr std::tuple fields{
+      records::field("count", &Probe::count),
+      records::field("note", &Probe::note),
+      records::field("costs", &Probe::costs),
+  };
+};
+
+namespace {
+
+std::string probe_text(const Probe& probe) {
+  return std::to_string(probe.count) + "/" + probe.note.value_or("-") + "/" + std::to_string(probe.costs.size());
+}
+Result<std::string> request(const Probe& probe) { return probe_text(probe); }
+Result<std::string> id_then_request(std::int64_t id, const Probe& probe) {
+  return std::to_string(id) + ":" + probe_text(probe);
+}
+Result<std::string> request_then_flag(db::DbState&, const Probe& probe, bool flag) {
+  return probe_text(probe) + (flag ? "/yes" : "/no");
+}
+
 constexpr Binding kTestBindings[] = {
     bind<&echo<std::int64_t>>("i64", "v").before_login(),
     bind<&echo<std::int32_t>>("i32", "v").before_login(),
@@ -65,6 +97,9 @@ constexpr Binding kTestBindings[] = {
     bind<&pair_or_null>("pair_or_null", "v").before_login(),
     bind<&throws_inside>("throws_inside").before_login(),
     bind<&locks>("locks").before_login(),
+    bind<&request>("request").before_login(),
+    bind<&id_then_request>("id_then_request", "id").before_login(),
+    bind<&request_then_flag>("request_then_flag", "flag").before_login(),
 };
 
 const CommandTable& test_table() {
@@ -82,6 +117,7 @@ struct Case {
   std::string_view args;
   std::string_view answer;  // the JSON answer, or empty when `error` is expected
   std::string_view error = {};
+  std::string_view key = "v";  // the argument `error` names
 };
 
 std::string bad(std::string_view command, std::string_view reason, std::string_view key = "v") {
@@ -97,7 +133,7 @@ void expect_cases(const std::vector<Case>& cases) {
       EXPECT_EQ(*got, c.answer);
     } else {
       ASSERT_FALSE(got.has_value()) << *got;
-      EXPECT_EQ(got.error(), bad(c.command, c.error));
+      EXPECT_EQ(got.error(), bad(c.command, c.error, c.key));
     }
   }
 }
@@ -252,6 +288,31 @@ TEST(ArgumentReaders, ArgumentsThatAreNotJsonAreABytesPayload) {
     EXPECT_EQ(call(name, "\x01\x02not json").error(), bad(name, expected));
   }
   EXPECT_EQ(call("none", "{broken").value(), R"("ran")");
+}
+
+TEST(ArgumentReaders, RequestStructsReadTheirFieldsInTableOrder) {
+  expect_cases({
+      {"request", R"({"count":2,"note":"n","costs":[["a",1],["b",2]]})", R"("2/n/2")"},
+      {"request", R"({"count":2,"note":null,"costs":[]})", R"("2/-/0")"},
+      {"request", R"({"count":2,"costs":[],"other":"x"})", R"("2/-/0")"},
+      {"request", R"({"note":"n","costs":[]})", "", "command request missing required key count", "count"},
+      {"request", R"({"count":2,"note":"n"})", "", "command request missing required key costs", "costs"},
+      // Two bad fields: the one listed first is reported, whatever the order of the object.
+      {"request", R"({"costs":5,"note":7,"count":1})", "", "invalid type: integer `7`, expected a string", "note"},
+      {"request", R"({"count":"2","note":7})", "", R"(invalid type: string "2", expected i64)", "count"},
+      {"request", R"({"count":1,"costs":[["a"]]})", "", "invalid length 1, expected a tuple of size 2", "costs"},
+      {"request", "\x01not json", "",
+       "command request expected a value for key count but the IPC call used a bytes payload", "count"},
+      // The line's keys come before and after the struct's, in the handler's order.
+      {"id_then_request", R"({"id":9,"count":2,"costs":[]})", R"("9:2/-/0")"},
+      {"id_then_request", R"({"count":"x","costs":[]})", "", "command id_then_request missing required key id", "id"},
+      {"id_then_request", R"({"id":9,"costs":[]})", "", "command id_then_request missing required key count", "count"},
+      {"request_then_flag", R"({"count":1,"costs":[],"flag":true})", R"("1/-/0/yes")"},
+      {"request_then_flag", R"({"count":1,"costs":[]})", "", "command request_then_flag missing required key flag",
+       "flag"},
+      {"request_then_flag", R"({"costs":[],"flag":1})", "", "command request_then_flag missing required key count",
+       "count"},
+  });
 }
 
 TEST(Answers, ValuesErrorsAndNothing) {

@@ -11,8 +11,16 @@ const costs = [{ name: 'حمل', amount: 5 }];
 describe('purchase wrappers', () => {
   it.each<[string, () => Promise<unknown>, string, Record<string, unknown>]>([
     [
-      'a purchase without notes or currency; a line missing its five optional values sends them as null',
-      () => purchases.createPurchase(2, '2024-05-01', '', 0, costs, [line]),
+      'a purchase; a line missing its five optional values sends them as null',
+      () =>
+        purchases.createPurchase({
+          supplierId: 2,
+          date: '2024-05-01',
+          notes: null,
+          currencyId: null,
+          additionalCosts: costs.map(purchases.purchaseCostRow),
+          items: [line].map(purchases.purchaseItemRow),
+        }),
       'create_purchase',
       {
         supplierId: 2,
@@ -25,7 +33,15 @@ describe('purchase wrappers', () => {
     ],
     [
       'an update keeps a 0 and an empty expiry that were given, and sends every value in row order',
-      () => purchases.updatePurchase(9, 2, '2024-05-01', 'n', 1, [], [fullLine, { ...line, per_unit: null, expiry_date: undefined }]),
+      () =>
+        purchases.updatePurchase(9, {
+          supplierId: 2,
+          date: '2024-05-01',
+          notes: 'n',
+          currencyId: 1,
+          additionalCosts: [],
+          items: [fullLine, { ...line, per_unit: null, expiry_date: undefined }].map(purchases.purchaseItemRow),
+        }),
       'update_purchase',
       {
         id: 9,

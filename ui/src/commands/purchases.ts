@@ -52,28 +52,20 @@ export const purchaseItemRow = (line: PurchaseItemInput): PurchaseItemRow => [
   valueUnlessMissing(line.expiry_date),
 ];
 
-type PurchaseFields = [
-  supplierId: number,
-  date: string,
-  notes: Opt<string>,
-  currencyId: Opt<number>,
-  additionalCosts: PurchaseCostInput[],
-  items: PurchaseItemInput[],
-];
+/** What create_purchase and update_purchase take: the header, and the lines and costs as positional rows. */
+export type PurchaseRequest = {
+  supplierId: number;
+  date: string;
+  notes: string | null;
+  currencyId: number | null;
+  additionalCosts: PurchaseCostRow[];
+  items: PurchaseItemRow[];
+};
 
-const purchaseKeys = (...[supplierId, date, notes, currencyId, additionalCosts, items]: PurchaseFields) => ({
-  supplierId,
-  date,
-  notes: valueOrNull(notes),
-  currencyId: valueOrNull(currencyId),
-  additionalCosts: additionalCosts.map(purchaseCostRow),
-  items: items.map(purchaseItemRow),
-});
+export const createPurchase = (request: PurchaseRequest) => invoke<Purchase>('create_purchase', request);
 
-export const createPurchase = (...fields: PurchaseFields) => invoke<Purchase>('create_purchase', purchaseKeys(...fields));
-
-export const updatePurchase = (id: number, ...fields: PurchaseFields) =>
-  invoke<Purchase>('update_purchase', { id, ...purchaseKeys(...fields) });
+export const updatePurchase = (id: number, request: PurchaseRequest) =>
+  invoke<Purchase>('update_purchase', { id, ...request });
 
 export const deletePurchase = (id: number) => invoke<string>('delete_purchase', { id });
 

@@ -23,23 +23,38 @@ const saleKeys = {
   orderDiscountValue: 0,
 };
 
+const request: sales.SaleRequest = { ...saleKeys, additionalCosts: [], items: [] };
+
 describe('sale wrappers', () => {
   it.each<[string, () => Promise<unknown>, string, Record<string, unknown>]>([
     [
-      'a sale: rows by position, a discount kind other than percent or fixed as null, defaults for the rest',
+      'a sale: rows by position, a discount kind other than percent or fixed as null, missing line values as null or 0',
       () =>
-        sales.createSale(4, '2024-05-01', '', null, 1, 0, [{ name: 'delivery', amount: 5 }], [
-          line,
-          { ...line, purchase_item_id: 7, sale_type: 'retail', discount_type: 'percent', discount_value: 5 },
-          { ...line, discount_type: 'Fixed', discount_value: 2 },
-        ]),
+        sales.createSale({
+          ...request,
+          additionalCosts: [{ name: 'delivery', amount: 5 }].map(sales.costRow),
+          items: [
+            line,
+            { ...line, purchase_item_id: 7, sale_type: 'retail', discount_type: 'percent', discount_value: 5 },
+            { ...line, discount_type: 'Fixed', discount_value: 2 },
+          ].map(sales.saleItemRow),
+        }),
       'create_sale',
       saleKeys,
     ],
     [
       'an update sends the id first and the services as rows',
       () =>
-        sales.updateSale(9, 4, '2024-05-01', 'n', 2, 70, 10, [], [], [{ service_id: 3, name: 'Fit', price: 12, quantity: 1, discount_type: 'fixed' }], 'fixed', 5),
+        sales.updateSale(9, {
+          ...request,
+          notes: 'n',
+          currencyId: 2,
+          exchangeRate: 70,
+          paidAmount: 10,
+          serviceItems: [{ service_id: 3, name: 'Fit', price: 12, quantity: 1, discount_type: 'fixed' }].map(sales.serviceItemRow),
+          orderDiscountType: 'fixed',
+          orderDiscountValue: 5,
+        }),
       'update_sale',
       {
         id: 9,

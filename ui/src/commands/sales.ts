@@ -1,6 +1,5 @@
 // Sales, their lines and payments, discount codes and the stock by batch.
 import { invoke } from './invoke';
-import { valueOrNull } from './args';
 
 export interface Sale {
   id: number;
@@ -164,7 +163,29 @@ export interface CostInput {
 const missing = <T,>(value: T | null | undefined): T | null => (value === undefined ? null : value);
 const discountKind = (kind: string | null | undefined) => (kind === 'percent' || kind === 'fixed' ? kind : null);
 
-export const saleItemRow = (line: SaleLineInput) => [
+export type CostRow = [name: string, amount: number];
+export type SaleItemRow = [
+  productId: number,
+  unitId: number,
+  perPrice: number,
+  amount: number,
+  purchaseItemId: number | null,
+  saleType: string | null,
+  discountType: 'percent' | 'fixed' | null,
+  discountValue: number,
+];
+export type ServiceItemRow = [
+  serviceId: number,
+  name: string,
+  price: number,
+  quantity: number,
+  discountType: 'percent' | 'fixed' | null,
+  discountValue: number,
+];
+
+export const costRow = (cost: CostInput): CostRow => [cost.name, cost.amount];
+
+export const saleItemRow = (line: SaleLineInput): SaleItemRow => [
   line.product_id,
   line.unit_id,
   line.per_price,
@@ -175,7 +196,7 @@ export const saleItemRow = (line: SaleLineInput) => [
   line.discount_value ?? 0,
 ];
 
-export const serviceItemRow = (line: ServiceLineInput) => [
+export const serviceItemRow = (line: ServiceLineInput): ServiceItemRow => [
   line.service_id,
   line.name,
   line.price,
@@ -184,38 +205,23 @@ export const serviceItemRow = (line: ServiceLineInput) => [
   line.discount_value ?? 0,
 ];
 
-type SaleParams = [
-  customerId: number,
-  date: string,
-  notes: string | null | undefined,
-  currencyId: number | null,
-  exchangeRate: number,
-  paidAmount: number,
-  additionalCosts: CostInput[],
-  items: SaleLineInput[],
-  serviceItems?: ServiceLineInput[],
-  orderDiscountType?: string | null,
-  orderDiscountValue?: number,
-];
+/** What create_sale and update_sale take: the header, and the lines and costs as positional rows. */
+export type SaleRequest = {
+  customerId: number;
+  date: string;
+  notes: string | null;
+  currencyId: number | null;
+  exchangeRate: number;
+  paidAmount: number;
+  additionalCosts: CostRow[];
+  items: SaleItemRow[];
+  serviceItems: ServiceItemRow[];
+  orderDiscountType: string | null;
+  orderDiscountValue: number;
+};
 
-function saleArgs(...[customerId, date, notes, currencyId, exchangeRate, paidAmount, additionalCosts, items, serviceItems = [], orderDiscountType = null, orderDiscountValue = 0]: SaleParams) {
-  return {
-    customerId,
-    date,
-    notes: valueOrNull(notes),
-    currencyId,
-    exchangeRate,
-    paidAmount,
-    additionalCosts: additionalCosts.map((cost) => [cost.name, cost.amount]),
-    items: items.map(saleItemRow),
-    serviceItems: serviceItems.map(serviceItemRow),
-    orderDiscountType,
-    orderDiscountValue,
-  };
-}
-
-export const createSale = (...params: SaleParams) => invoke<Sale>('create_sale', saleArgs(...params));
-export const updateSale = (id: number, ...params: SaleParams) => invoke<Sale>('update_sale', { id, ...saleArgs(...params) });
+export const createSale = (request: SaleRequest) => invoke<Sale>('create_sale', request);
+export const updateSale = (id: number, request: SaleRequest) => invoke<Sale>('update_sale', { id, ...request });
 export const deleteSale = (id: number) => invoke<string>('delete_sale', { id });
 
 export async function getSale(id: number): Promise<SaleDetail> {

@@ -40,7 +40,7 @@ import {
   emptyPurchaseForm,
   firstPaymentOf,
   purchaseFormOf,
-  purchaseValuesOf,
+  purchaseRequestOf,
   type PaymentForm,
   type PurchaseForm,
 } from './purchaseForm';
@@ -179,7 +179,7 @@ export default function PurchasePage({ onBack }: PurchasePageProps) {
     runAction({
       problem: checkPurchaseForm(form),
       busy: setBusy,
-      work: () => (editing ? updatePurchase(editing.id, ...purchaseValuesOf(form)) : createPurchase(...purchaseValuesOf(form))),
+      work: () => (editing ? updatePurchase(editing.id, purchaseRequestOf(form)) : createPurchase(purchaseRequestOf(form))),
       success: editing ? 'خریداری با موفقیت بروزرسانی شد' : 'خریداری با موفقیت ایجاد شد',
       failure: editing ? 'خطا در بروزرسانی خریداری' : 'خطا در ایجاد خریداری',
       logAs: editing ? 'Error updating purchase:' : 'Error creating purchase:',

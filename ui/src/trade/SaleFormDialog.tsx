@@ -29,8 +29,8 @@ import {
   newServiceItem,
   numberOf,
   rateOf,
-  saleArguments,
   saleFormOf,
+  saleRequestOf,
   type EditedSale,
   type InitialPayment,
   type SaleForm,
@@ -241,8 +241,8 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
       busy: setBusy,
       work: () =>
         editing
-          ? updateSale(editing.detail.sale.id, ...saleArguments(form, Number(form.paid_amount) || 0))
-          : createSale(...saleArguments(form, withPayment ? 0 : Number(form.paid_amount) || 0)),
+          ? updateSale(editing.detail.sale.id, saleRequestOf(form, Number(form.paid_amount) || 0))
+          : createSale(saleRequestOf(form, withPayment ? 0 : Number(form.paid_amount) || 0)),
       success: editing ? 'فروش با موفقیت بروزرسانی شد' : 'فروش با موفقیت ثبت شد',
       // The command's own refusal says more than the general text.
       failure: (err) => failure(err) || (editing ? 'خطا در بروزرسانی فروش' : 'خطا در ثبت فروش'),

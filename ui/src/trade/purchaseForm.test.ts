@@ -7,13 +7,14 @@ import {
   firstPaymentOf,
   purchaseFormOf,
   purchaseFormTotal,
-  purchaseValuesOf,
+  purchaseRequestOf,
   showsWholesale,
   type PurchaseForm,
   type PurchaseLineForm,
 } from './purchaseForm';
 import { paidOf, paymentsOfEach, purchaseQrText, remainingOf } from './purchaseFigures';
 import { checkPurchasePaymentForm, emptyPurchasePaymentForm, purchaseLabel, purchasePaymentValuesOf, withPurchasePaymentField } from './purchasePaymentForm';
+import type { PurchaseRequest } from '../commands/purchases';
 import type { Party, Purchase, PurchaseItem } from '../commands/types';
 
 const done: PurchaseLineForm = { ...emptyLine(), product_id: 1, unit_id: 2, per_price: '20', amount: '5' };
@@ -36,16 +37,28 @@ describe('purchase form', () => {
   it('sends blank or 0 optional values as none, typed ones as numbers, costs as numbers', () => {
     const typed = { ...done, per_unit: '12', cost_price: '18.5', wholesale_price: '30', retail_price: '3', expiry_date: '2025-01-01' };
     const blank = { ...done, per_unit: '0', cost_price: '', retail_price: 'x', expiry_date: ' ' };
-    const [supplierId, , notes, currencyId, costs, items] = purchaseValuesOf(form({ items: [typed, blank], additional_costs: [{ name: 'حمل', amount: '5' }, { name: 'x', amount: '' }] }));
-    expect([supplierId, notes, currencyId]).toEqual([4, '', 1]);
-    expect(costs).toEqual([
-      { name: 'حمل', amount: 5 },
-      { name: 'x', amount: 0 },
-    ]);
-    expect(items).toEqual([
-      { product_id: 1, unit_id: 2, per_price: 20, amount: 5, per_unit: 12, cost_price: 18.5, wholesale_price: 30, retail_price: 3, expiry_date: '2025-01-01' },
-      { product_id: 1, unit_id: 2, per_price: 20, amount: 5, per_unit: null, cost_price: null, wholesale_price: null, retail_price: null, expiry_date: null },
-    ]);
+    const typedForm = form({ items: [typed, blank], additional_costs: [{ name: 'حمل', amount: '5' }, { name: 'x', amount: '' }] });
+    expect(purchaseRequestOf(typedForm)).toEqual({
+      supplierId: 4,
+      date: typedForm.date,
+      notes: null,
+      currencyId: 1,
+      additionalCosts: [
+        ['حمل', 5],
+        ['x', 0],
+      ],
+      items: [
+        [1, 2, 20, 5, 12, 18.5, 30, 3, '2025-01-01'],
+        [1, 2, 20, 5, null, null, null, null, null],
+      ],
+    });
+  });
+
+  it.each<[string, Partial<PurchaseForm>, Pick<PurchaseRequest, 'notes' | 'currencyId'>]>([
+    ['no notes and no currency are null', { notes: '', currency_id: 0 }, { notes: null, currencyId: null }],
+    ['notes and a currency are sent as they are', { notes: 'n', currency_id: 3 }, { notes: 'n', currencyId: 3 }],
+  ])('%s', (_, over, expected) => {
+    expect(purchaseRequestOf(form(over))).toMatchObject(expected);
   });
 
   it('totals lines and costs; asks for a wholesale price only above one piece a unit', () => {

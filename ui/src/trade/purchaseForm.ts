@@ -1,5 +1,5 @@
 // The purchase form's fields, held as the text typed, and what a save checks and sends.
-import type { PurchaseCostInput, PurchaseDetail, PurchaseItemInput } from '../commands/purchases';
+import { purchaseCostRow, purchaseItemRow, type PurchaseDetail, type PurchaseRequest } from '../commands/purchases';
 import type { PurchaseAdditionalCost, PurchaseItem } from '../commands/types';
 import { todayStoredDate } from '../shell/dates';
 import { decimalOf, wholeOf } from '../staff/staffForms';
@@ -106,23 +106,28 @@ export function checkPurchaseForm(f: PurchaseForm): string | null {
 // batch never stores 0 pieces a unit or a 0 retail price that nobody typed.
 const optionalNumber = (text: string) => decimalOf(text) || null;
 
-const lineInputOf = (line: PurchaseLineForm): PurchaseItemInput => ({
-  product_id: line.product_id,
-  unit_id: line.unit_id,
-  per_price: decimalOf(line.per_price),
-  amount: decimalOf(line.amount),
-  per_unit: optionalNumber(line.per_unit),
-  cost_price: optionalNumber(line.cost_price),
-  wholesale_price: optionalNumber(line.wholesale_price),
-  retail_price: optionalNumber(line.retail_price),
-  expiry_date: line.expiry_date.trim() || null,
-});
+const lineRowOf = (line: PurchaseLineForm) =>
+  purchaseItemRow({
+    product_id: line.product_id,
+    unit_id: line.unit_id,
+    per_price: decimalOf(line.per_price),
+    amount: decimalOf(line.amount),
+    per_unit: optionalNumber(line.per_unit),
+    cost_price: optionalNumber(line.cost_price),
+    wholesale_price: optionalNumber(line.wholesale_price),
+    retail_price: optionalNumber(line.retail_price),
+    expiry_date: line.expiry_date.trim() || null,
+  });
 
-/** The wrappers' arguments after the id. */
-export function purchaseValuesOf(f: PurchaseForm) {
-  const costs: PurchaseCostInput[] = f.additional_costs.map((c) => ({ name: c.name, amount: decimalOf(c.amount) }));
-  return [f.supplier_id, f.date, f.notes, f.currency_id, costs, f.items.map(lineInputOf)] as const;
-}
+/** The request a save sends: no notes and no currency (0) as null. */
+export const purchaseRequestOf = (f: PurchaseForm): PurchaseRequest => ({
+  supplierId: f.supplier_id,
+  date: f.date,
+  notes: f.notes || null,
+  currencyId: f.currency_id || null,
+  additionalCosts: f.additional_costs.map((c) => purchaseCostRow({ name: c.name, amount: decimalOf(c.amount) })),
+  items: f.items.map(lineRowOf),
+});
 
 // Payments, in the first-payment section and the payment dialog.
 

@@ -1,6 +1,6 @@
 // The sale form's values, how a stored sale fills them, and what they send.
 import type { Currency } from '../commands/money';
-import type { CostInput, ProductBatch, SaleAdditionalCost, SaleDetail } from '../commands/sales';
+import { costRow, saleItemRow, serviceItemRow, type ProductBatch, type SaleAdditionalCost, type SaleDetail, type SaleRequest } from '../commands/sales';
 import { todayStoredDate } from '../shell/dates';
 import { rateOf } from '../shell/rateText';
 import type { FormCost, FormItem, FormServiceItem } from './saleMath';
@@ -118,21 +118,20 @@ export function batchPrice(batch: ProductBatch, saleType: string): number {
   return price ? price : batch.per_price;
 }
 
-/** The arguments the form sends after the customer: date, notes, currency, rate, paid amount, … */
-export function saleArguments(form: SaleForm, paidAmount: number) {
-  const costs: CostInput[] = form.additional_costs.map((c) => ({ name: c.name, amount: Number(c.amount) || 0 }));
+/** The request the form sends, with the paid amount the save decided on. */
+export function saleRequestOf(form: SaleForm, paidAmount: number): SaleRequest {
   const kind = form.order_discount_type && Number(form.order_discount_value) !== 0 ? form.order_discount_type : null;
-  return [
-    form.customer_id,
-    form.date,
-    form.notes || null,
-    form.currency_id ? parseInt(form.currency_id, 10) : null,
-    rateOf(form.exchange_rate),
+  return {
+    customerId: form.customer_id,
+    date: form.date,
+    notes: form.notes || null,
+    currencyId: form.currency_id ? parseInt(form.currency_id, 10) : null,
+    exchangeRate: rateOf(form.exchange_rate),
     paidAmount,
-    costs,
-    form.items,
-    form.service_items,
-    kind,
-    Number(form.order_discount_value) || 0,
-  ] as const;
+    additionalCosts: form.additional_costs.map((c) => costRow({ name: c.name, amount: Number(c.amount) || 0 })),
+    items: form.items.map(saleItemRow),
+    serviceItems: form.service_items.map(serviceItemRow),
+    orderDiscountType: kind,
+    orderDiscountValue: Number(form.order_discount_value) || 0,
+  };
 }
