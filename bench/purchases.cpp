@@ -26,7 +26,7 @@
 #include "json/writer.h"
 #include "records/describe.h"
 #include "records/paginated_response.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "support/test_db.h"
 #include "trade/purchase_rows.h"
 

@@ -6,7 +6,7 @@
 
 #include "accounts/balances.h"
 #include "db/record_row.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 
 namespace korvel::accounts {
 namespace {

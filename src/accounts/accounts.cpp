@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "accounts/balances.h"
-#include "accounts/blank_text.h"
 #include "db/record_row.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
+#include "util/text.h"
 
 namespace korvel::accounts {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "db/record_row.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 
 namespace korvel::accounts {
 namespace {

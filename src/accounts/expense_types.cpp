@@ -1,7 +1,7 @@
 #include "accounts/expense_types.h"
 
 #include "accounts/named_table.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 
 namespace korvel::accounts {
 namespace {

@@ -7,8 +7,8 @@
 #include "accounts/account_locks.h"
 #include "accounts/balances.h"
 #include "db/record_row.h"
-#include "startup/locked_database.h"
-#include "trade/paged_list.h"
+#include "store/locked_database.h"
+#include "store/paged_list.h"
 
 namespace korvel::accounts {
 namespace {

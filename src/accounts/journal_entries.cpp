@@ -8,8 +8,8 @@
 #include "accounts/balances.h"
 #include "accounts/journal_posting.h"
 #include "db/record_row.h"
-#include "startup/locked_database.h"
-#include "trade/paged_list.h"
+#include "store/locked_database.h"
+#include "store/paged_list.h"
 
 namespace korvel::accounts {
 namespace {

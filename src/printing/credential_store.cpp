@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "db/value.h"
-#include "startup/data_folder.h"
-#include "startup/whole_file.h"
+#include "util/data_folder.h"
+#include "util/text.h"
+#include "util/whole_file.h"
 
 namespace korvel::printing {
 
@@ -25,7 +25,7 @@ Result<nlohmann::json> load_store() {
     if (text.error() == ENOENT) return nlohmann::json::object();
     return fail(std::strerror(text.error()));
   }
-  if (!db::is_valid_utf8(*text)) return fail("the credential store is damaged: it is not UTF-8 text");
+  if (!is_valid_utf8(*text)) return fail("the credential store is damaged: it is not UTF-8 text");
   auto store = nlohmann::json::parse(*text, nullptr, false);
   if (!store.is_object()) return fail("the credential store is damaged: it is not a JSON object");
   return store;

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <vector>
 
-#include "startup/data_folder.h"
-#include "startup/whole_file.h"
+#include "util/data_folder.h"
+#include "util/whole_file.h"
 
 namespace korvel::printing {
 

@@ -1,11 +1,11 @@
 #include "server/credentials_file.h"
 
-#include "db/value.h"
 #include "json/writer.h"
 #include "printing/protected_text.h"
 #include "server/credentials_json.h"
-#include "startup/data_folder.h"
-#include "startup/whole_file.h"
+#include "util/data_folder.h"
+#include "util/text.h"
+#include "util/whole_file.h"
 
 namespace korvel::server {
 
@@ -45,7 +45,7 @@ Result<void> write_credentials_file(const fs::path& file, const records::PuterCr
 
 std::expected<records::PuterCredentials, CredentialsFileFailure> read_credentials_file(const fs::path& file) {
   const auto text = startup::read_file(file);
-  if (!text || !db::is_valid_utf8(*text)) return std::unexpected(CredentialsFileFailure{true, {}});
+  if (!text || !is_valid_utf8(*text)) return std::unexpected(CredentialsFileFailure{true, {}});
   auto record = read_puter_credentials(*text, AfterValue::nothing);
   if (!record) {
     return std::unexpected(CredentialsFileFailure{false, "Failed to parse credentials: " + record.error().text});

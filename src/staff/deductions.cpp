@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "staff/one_row.h"
-#include "startup/locked_database.h"
-#include "trade/paged_list.h"
+#include "store/locked_database.h"
+#include "store/one_row.h"
+#include "store/paged_list.h"
 
 namespace korvel::staff {
 namespace {

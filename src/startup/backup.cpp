@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <system_error>
 
-#include "startup/backup_filter.h"
 #include "startup/backup_tools.h"
-#include "startup/data_folder.h"
-#include "startup/process.h"
-#include "startup/whole_file.h"
+#include "util/data_folder.h"
+#include "util/process.h"
+#include "util/text.h"
+#include "util/whole_file.h"
 
 namespace korvel::startup {
 

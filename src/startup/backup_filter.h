@@ -24,7 +24,4 @@ class RestoreFilter {
   Skip skip_ = Skip::None;
 };
 
-// White space (Unicode's, not only ASCII blanks) trimmed at both ends.
-std::string_view trim_blanks(std::string_view text);
-
 }  // namespace korvel::startup

@@ -9,7 +9,7 @@
 #include "startup/backup_restore_text.h"
 #include "startup/backup_swap.h"
 #include "startup/backup_tools.h"
-#include "startup/process.h"
+#include "util/process.h"
 
 namespace korvel::startup {
 

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "db/value.h"
 #include "startup/backup_filter.h"
 #include "startup/backup_tools.h"
+#include "util/text.h"
 
 namespace korvel::startup {
 
@@ -26,7 +26,7 @@ Result<std::string> read_restore_text(std::string_view path_text) {
   bool complete = false;
   auto take_line = [&](std::string_view line) -> Result<void> {
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (!db::is_valid_utf8(line)) return fail("Failed to read backup file: stream did not contain valid UTF-8");
+    if (!is_valid_utf8(line)) return fail("Failed to read backup file: stream did not contain valid UTF-8");
     if (const std::string_view trimmed = trim_blanks(line); !trimmed.empty())
       complete = trimmed.starts_with(kDumpCompletedLine);
     if (filter.keep(line)) {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 
 namespace korvel::startup {
 

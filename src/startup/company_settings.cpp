@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "db/row_mapping.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 
 namespace korvel::startup {
 namespace {

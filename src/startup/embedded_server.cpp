@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "db/database.h"
-#include "startup/data_folder.h"
 #include "startup/env_file.h"
+#include "util/data_folder.h"
 
 namespace korvel::startup {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "db/connect_options.h"
-#include "startup/process.h"
 #include "util/guarded.h"
+#include "util/process.h"
 #include "util/result.h"
 
 namespace korvel::startup {

@@ -4,9 +4,10 @@
 #include <system_error>
 #include <vector>
 
-#include "db/value.h"
-#include "startup/data_folder.h"
 #include "startup/env_file.h"
+#include "util/data_folder.h"
+#include "util/environment.h"
+#include "util/text.h"
 
 namespace korvel::startup {
 
@@ -133,7 +134,7 @@ Result<void> save_env_config(std::string_view host, std::uint16_t port, std::str
   std::string base(kEnvTemplate);
   if (fs::exists(fs::symlink_status(file, error))) {
     // An unreadable file, or one that is not UTF-8, gives way to the template.
-    if (auto text = read_whole_file(file); text && db::is_valid_utf8(*text)) base = std::move(*text);
+    if (auto text = read_whole_file(file); text && is_valid_utf8(*text)) base = std::move(*text);
   }
 
   if (auto written = write_private_file(file, rewrite_env_text(base, values)); !written) {

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <thread>
 
-#include "startup/data_folder.h"
 #include "startup/env_file.h"
 #include "startup/settings.h"
+#include "util/data_folder.h"
 
 namespace korvel::startup {
 

@@ -1,7 +1,7 @@
 #include "startup/table_init.h"
 
-#include "startup/locked_database.h"
 #include "startup/migrations.h"
+#include "store/locked_database.h"
 
 namespace korvel::startup {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "db/row.h"
-#include "startup/locked_database.h"
 #include "startup/passwords.h"
+#include "store/locked_database.h"
 
 namespace korvel::startup {
 namespace {

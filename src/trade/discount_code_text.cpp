@@ -9,7 +9,7 @@
 #include <ctime>
 #include <vector>
 
-#include "startup/backup_filter.h"
+#include "util/text.h"
 
 namespace korvel::trade {
 
@@ -22,7 +22,7 @@ Result<std::string> icu_failure(UErrorCode status) {
 }  // namespace
 
 Result<std::string> normalise_discount_code(std::string_view code) {
-  const std::string_view trimmed = startup::trim_blanks(code);
+  const std::string_view trimmed = trim_blanks(code);
   if (trimmed.empty()) return std::string();
   if (trimmed.size() > INT32_MAX / 4) return icu_failure(U_BUFFER_OVERFLOW_ERROR);
   const auto length = static_cast<int32_t>(trimmed.size());

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "db/record_row.h"
-#include "startup/backup_filter.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "trade/discount_code_text.h"
+#include "util/text.h"
 
 namespace korvel::trade {
 namespace {
@@ -64,7 +64,7 @@ struct CodeTerms {
 
 Result<std::vector<DiscountCode>> get_discount_codes(db::DbState& state, const std::optional<std::string>& search) {
   return with_open_database(state, [&](db::Database& db) -> Result<std::vector<DiscountCode>> {
-    const std::string_view trimmed = search ? startup::trim_blanks(*search) : std::string_view();
+    const std::string_view trimmed = search ? trim_blanks(*search) : std::string_view();
     auto rows = trimmed.empty()
                     ? db.query(std::string(kSelect) + "ORDER BY code ASC", {}, db::as_record<DiscountCode>())
                     : db.query(std::string(kSelect) + "WHERE code LIKE ? ORDER BY code ASC",

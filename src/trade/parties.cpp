@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "startup/locked_database.h"
-#include "trade/paged_list.h"
+#include "store/locked_database.h"
+#include "store/paged_list.h"
 
 namespace korvel::trade {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "records/stock.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "trade/batch_stock.h"
 #include "trade/units.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "records/stock.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "trade/batch_stock.h"
 #include "trade/purchase_lines.h"
 #include "trade/purchase_rows.h"

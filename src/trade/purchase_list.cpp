@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "trade/paged_list.h"
+#include "store/paged_list.h"
 #include "trade/purchase_rows.h"
 
 namespace korvel::trade {

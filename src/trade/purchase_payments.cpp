@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "trade/payment_withdrawals.h"
 #include "trade/purchase_rows.h"
 

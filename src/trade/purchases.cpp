@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "db/named_lock.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "trade/batch_numbers.h"
 #include "trade/purchase_lines.h"
 #include "trade/purchase_payments.h"

@@ -3,7 +3,7 @@
 
 #include "accounts/account_locks.h"
 #include "accounts/journal_posting.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "trade/counter_accounts.h"
 #include "trade/sale_lines.h"
 #include "trade/sale_request.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "db/row_mapping.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "trade/sale_lines.h"
 #include "trade/sale_rows.h"
 #include "trade/sale_stock.h"

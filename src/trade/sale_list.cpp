@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "db/record_row.h"
-#include "trade/paged_list.h"
+#include "store/paged_list.h"
 
 namespace korvel::trade {
 namespace {

@@ -8,7 +8,7 @@
 #include "accounts/balances.h"
 #include "accounts/journal_posting.h"
 #include "db/record_row.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "trade/counter_accounts.h"
 #include "trade/sale_rows.h"
 

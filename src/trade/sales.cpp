@@ -1,6 +1,6 @@
 #include "trade/sales.h"
 
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "trade/sale_lines.h"
 #include "trade/sale_request.h"
 #include "trade/sale_rows.h"

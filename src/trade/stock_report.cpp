@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "records/stock.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 
 namespace korvel::trade {
 namespace {

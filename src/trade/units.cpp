@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "db/row_mapping.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 
 namespace korvel::trade {
 namespace {

@@ -14,8 +14,8 @@
 #include "commands/dispatch.h"
 #include "printing/credential_store.h"
 #include "printing/protected_text.h"
-#include "startup/data_folder.h"
 #include "support/file_checks.h"
+#include "util/data_folder.h"
 
 namespace korvel::printing {
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "startup/backup_filter.h"
+#include "util/text.h"
 
 namespace korvel::startup {
 namespace {

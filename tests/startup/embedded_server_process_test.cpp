@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "env_fixture.h"
-#include "startup/process.h"
+#include "util/process.h"
 
 namespace korvel::startup {
 namespace {

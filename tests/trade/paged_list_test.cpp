@@ -11,7 +11,7 @@
 
 #include "records/party.h"
 #include "startup/schema_fixture.h"
-#include "trade/paged_list.h"
+#include "store/paged_list.h"
 
 namespace korvel::trade {
 namespace {

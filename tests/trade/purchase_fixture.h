@@ -12,7 +12,7 @@
 
 #include "commands/app_state.h"
 #include "commands/dispatch.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "support/test_db.h"
 
 namespace korvel::test {

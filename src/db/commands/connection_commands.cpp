@@ -1,9 +1,9 @@
 #include "db/commands/connection_commands.h"
 
 #include "db/connection.h"
-#include "startup/locked_database.h"
 #include "startup/schema.h"
 #include "startup/settings.h"
+#include "store/locked_database.h"
 
 namespace korvel::db {
 

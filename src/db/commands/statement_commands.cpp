@@ -1,7 +1,7 @@
 #include "db/commands/statement_commands.h"
 
 #include "db/json_values.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 
 namespace korvel::db {
 

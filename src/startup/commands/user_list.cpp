@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "startup/users.h"
-#include "trade/paged_list.h"
+#include "store/paged_list.h"
 
 namespace korvel::startup {
 namespace {

@@ -1,4 +1,4 @@
-#include "staff/one_row.h"
+#include "store/one_row.h"
 
 namespace korvel::staff {
 

@@ -1,4 +1,4 @@
-#include "startup/whole_file.h"
+#include "util/whole_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
-#include "trade/paged_list.h"
+#include "store/paged_list.h"
 
 #include <algorithm>
 
-#include "startup/backup_filter.h"
+#include "util/text.h"
 
 namespace korvel::trade {
 namespace {
@@ -95,7 +95,7 @@ Result<PageStatements> plan_page(const PagedList& list, const PageRequest& reque
 
   PageStatements plan;
   std::string filter;
-  if (!list.filter.empty() && request.search && !startup::trim_blanks(*request.search).empty()) {
+  if (!list.filter.empty() && request.search && !trim_blanks(*request.search).empty()) {
     filter = " ";
     filter += list.filter;
     const std::string pattern = "%" + std::string(*request.search) + "%";

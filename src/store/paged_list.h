@@ -10,7 +10,7 @@
 
 #include "db/database.h"
 #include "records/paginated_response.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "util/result.h"
 
 namespace korvel::trade {

@@ -1,4 +1,4 @@
-#include "startup/data_folder.h"
+#include "util/data_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "startup/env_file.h"
+#include "util/environment.h"
 
 namespace korvel::startup {
 
