@@ -31,46 +31,17 @@ namespace {
 
 constexpr std::array<const char*, 5> kKeys = {kMysqlHost, kMysqlPort, kMysqlUser, kMysqlPassword, kMysqlDatabase};
 
-std::string or_default(const char* name, std::string_view fallback) {
-  auto value = env_text(name);
-  return value ? *value : std::string(fallback);
-}
-
 }  // namespace
-
-std::uint16_t port_from_text(const std::optional<std::string>& text) {
-  if (!text) return kDefaultPort;
-  std::string_view digits = *text;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  if (digits.empty()) return kDefaultPort;
-  unsigned long value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return kDefaultPort;
-    value = value * 10 + static_cast<unsigned long>(c - '0');
-    if (value > 65535) return kDefaultPort;
-  }
-  return static_cast<std::uint16_t>(value);
-}
-
-db::ConnectOptions mysql_opts_from_env() {
-  db::ConnectOptions options;
-  options.host = or_default(kMysqlHost, kDefaultHost);
-  options.port = port_from_text(env_text(kMysqlPort));
-  options.user = env_text(kMysqlUser);
-  options.password = env_text(kMysqlPassword);
-  options.database = env_text(kMysqlDatabase);
-  return options;
-}
 
 records::EnvConfig get_env_config() {
   records::EnvConfig settings;
   std::error_code error;
   settings.has_env_file = fs::exists(fs::symlink_status(data_folder_env_path(), error));
-  settings.host = or_default(kMysqlHost, kDefaultHost);
+  settings.host = env_text_or(kMysqlHost, kDefaultHost);
   settings.port = port_from_text(env_text(kMysqlPort));
-  settings.user = or_default(kMysqlUser, "");
-  settings.password = or_default(kMysqlPassword, "");
-  settings.database = or_default(kMysqlDatabase, kDefaultDatabase);
+  settings.user = env_text_or(kMysqlUser, "");
+  settings.password = env_text_or(kMysqlPassword, "");
+  settings.database = env_text_or(kMysqlDatabase, kDefaultDatabase);
   return settings;
 }
 

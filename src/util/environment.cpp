@@ -16,6 +16,11 @@ std::optional<std::string> env_text(const char* name) {
   return text;
 }
 
+std::string env_text_or(const char* name, std::string_view fallback) {
+  auto value = env_text(name);
+  return value ? *value : std::string(fallback);
+}
+
 Result<void> set_env(const char* name, std::string_view value) {
   const std::string text(value);
   if (text.find('\0') != std::string::npos) return fail("a value cannot hold a NUL character");

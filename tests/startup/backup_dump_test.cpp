@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "startup/backup.h"
+#include "backup/backup.h"
 #include "startup/backup_fixture.h"
 
 namespace korvel::startup {

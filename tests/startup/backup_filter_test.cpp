@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "startup/backup_filter.h"
+#include "backup/restore_filter.h"
 #include "util/text.h"
 
 namespace korvel::startup {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/backup.h"
+#include "backup/backup.h"
 #include "startup/backup_fixture.h"
 
 namespace korvel::startup {

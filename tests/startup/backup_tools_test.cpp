@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/backup.h"
-#include "startup/backup_tools.h"
+#include "backup/backup.h"
+#include "backup/tools.h"
 
 namespace korvel::startup {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "records/describe.h"
-#include "startup/commands/user_list.h"
-#include "startup/passwords.h"
 #include "startup/schema_fixture.h"
-#include "startup/users.h"
+#include "users/passwords.h"
+#include "users/user_list.h"
+#include "users/users.h"
 
 namespace korvel::startup {
 namespace {

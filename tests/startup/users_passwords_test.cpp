@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "startup/passwords.h"
+#include "users/passwords.h"
 
 namespace korvel::startup {
 namespace {

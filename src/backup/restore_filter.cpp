@@ -1,4 +1,4 @@
-#include "startup/backup_filter.h"
+#include "backup/restore_filter.h"
 
 #include <array>
 

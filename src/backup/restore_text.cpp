@@ -1,4 +1,4 @@
-#include "startup/backup_restore_text.h"
+#include "backup/restore_text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "startup/backup_filter.h"
-#include "startup/backup_tools.h"
+#include "backup/restore_filter.h"
+#include "backup/tools.h"
 #include "util/text.h"
 
 namespace korvel::startup {

@@ -1,11 +1,11 @@
-#include "startup/users.h"
+#include "users/users.h"
 
 #include <utility>
 #include <vector>
 
 #include "db/row.h"
-#include "startup/passwords.h"
 #include "store/locked_database.h"
+#include "users/passwords.h"
 
 namespace korvel::startup {
 namespace {

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <iostream>
 
-#include "startup/backup.h"
-#include "startup/backup_restore_text.h"
-#include "startup/backup_swap.h"
-#include "startup/backup_tools.h"
+#include "backup/backup.h"
+#include "backup/restore_text.h"
+#include "backup/swap.h"
+#include "backup/tools.h"
 #include "util/process.h"
 
 namespace korvel::startup {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "backup/tools.h"
 #include "db/database.h"
-#include "startup/backup_tools.h"
 #include "util/result.h"
 
 namespace korvel::startup {

@@ -1,4 +1,4 @@
-#include "startup/backup.h"
+#include "backup/backup.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "startup/backup_tools.h"
+#include "backup/tools.h"
 #include "util/data_folder.h"
 #include "util/process.h"
 #include "util/text.h"

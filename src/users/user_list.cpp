@@ -1,10 +1,10 @@
-#include "startup/commands/user_list.h"
+#include "users/user_list.h"
 
 #include <array>
 #include <string_view>
 
-#include "startup/users.h"
 #include "store/paged_list.h"
+#include "users/users.h"
 
 namespace korvel::startup {
 namespace {

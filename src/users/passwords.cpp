@@ -1,4 +1,4 @@
-#include "startup/passwords.h"
+#include "users/passwords.h"
 
 #include <crypt.h>
 #include <sys/random.h>

@@ -1,4 +1,4 @@
-#include "startup/backup_tools.h"
+#include "backup/tools.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "startup/settings.h"
+#include "db/env_connect_options.h"
 
 namespace korvel::startup {
 

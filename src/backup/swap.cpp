@@ -1,4 +1,4 @@
-#include "startup/backup_swap.h"
+#include "backup/swap.h"
 
 #include <array>
 #include <iostream>
