@@ -1,4 +1,4 @@
-#include "db/commands/statement_commands.h"
+#include "db_commands/statement_commands.h"
 
 #include "db/json_values.h"
 #include "store/locked_database.h"

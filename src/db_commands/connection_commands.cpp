@@ -1,8 +1,8 @@
-#include "db/commands/connection_commands.h"
+#include "db_commands/connection_commands.h"
 
 #include "db/connection.h"
+#include "db/env_connect_options.h"
 #include "startup/schema.h"
-#include "startup/settings.h"
 #include "store/locked_database.h"
 
 namespace korvel::db {
