@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "json/writer.h"
-#include "shell/plugin.h"
-#include "shell/update/updater.h"
+#include "shell/plugins/plugin.h"
+#include "shell/plugins/update/updater.h"
 
 namespace korvel::shell {
 

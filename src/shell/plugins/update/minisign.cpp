@@ -1,4 +1,4 @@
-#include "shell/update/minisign.h"
+#include "shell/plugins/update/minisign.h"
 
 #include <sodium.h>
 

@@ -1,8 +1,8 @@
-#include "shell/update/manifest.h"
+#include "shell/plugins/update/manifest.h"
 
 #include <nlohmann/json.hpp>
 
-#include "shell/update/version.h"
+#include "shell/plugins/update/version.h"
 
 namespace korvel::shell::update {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/update/http.h"
-#include "shell/update/manifest.h"
+#include "shell/plugins/update/http.h"
+#include "shell/plugins/update/manifest.h"
 #include "util/result.h"
 
 namespace korvel::shell::update {

@@ -1,4 +1,4 @@
-#include "shell/update/install.h"
+#include "shell/plugins/update/install.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

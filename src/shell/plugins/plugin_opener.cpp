@@ -1,7 +1,7 @@
 #include <gio/gio.h>
 
 #include "shell/opener.h"
-#include "shell/plugin.h"
+#include "shell/plugins/plugin.h"
 
 namespace korvel::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/update/http.h"
+#include "shell/plugins/update/http.h"
 
 #include <curl/curl.h>
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "json/writer.h"
-#include "shell/plugin.h"
+#include "shell/plugins/plugin.h"
 
 namespace korvel::shell {
 

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "json/writer.h"
-#include "shell/plugin.h"
+#include "shell/plugins/plugin.h"
 
 namespace korvel::shell {
 

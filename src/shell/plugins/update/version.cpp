@@ -1,4 +1,4 @@
-#include "shell/update/version.h"
+#include "shell/plugins/update/version.h"
 
 #include <charconv>
 

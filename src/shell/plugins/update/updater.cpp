@@ -1,9 +1,9 @@
-#include "shell/update/updater.h"
+#include "shell/plugins/update/updater.h"
 
-#include "shell/update/install.h"
-#include "shell/update/minisign.h"
-#include "shell/update/version.h"
-#include "shell/update/zip.h"
+#include "shell/plugins/update/install.h"
+#include "shell/plugins/update/minisign.h"
+#include "shell/plugins/update/version.h"
+#include "shell/plugins/update/zip.h"
 
 namespace korvel::shell::update {
 

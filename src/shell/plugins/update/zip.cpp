@@ -1,4 +1,4 @@
-#include "shell/update/zip.h"
+#include "shell/plugins/update/zip.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "shell/plugin.h"
+#include "shell/plugins/plugin.h"
 
 #include "json/writer.h"
 

@@ -8,7 +8,7 @@
 
 #include "shell/app_context.h"
 #include "shell/bridge.h"
-#include "shell/update/updater.h"
+#include "shell/plugins/update/updater.h"
 
 namespace korvel::shell {
 
