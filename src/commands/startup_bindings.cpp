@@ -5,7 +5,7 @@
 #include "commands/bindings.h"
 #include "commands/sign_in.h"
 #include "startup/chart_of_accounts.h"
-#include "startup/company_settings.h"
+#include "startup/company_settings_table.h"
 #include "startup/settings.h"
 #include "startup/table_init.h"
 #include "users/passwords.h"

@@ -1,4 +1,4 @@
-#include "printing/thermal_receipt.h"
+#include "printing/receipt_printer.h"
 
 #include "printing/printer_connection.h"
 #include "printing/receipt_builder.h"
