@@ -28,7 +28,7 @@
 #include "records/paginated_response.h"
 #include "store/locked_database.h"
 #include "support/test_db.h"
-#include "trade/purchase_rows.h"
+#include "trade/purchases/purchase_rows.h"
 
 namespace {
 

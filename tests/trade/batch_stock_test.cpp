@@ -3,7 +3,7 @@
 #include <tuple>
 #include <vector>
 
-#include "trade/batch_stock.h"
+#include "trade/catalogue/batch_stock.h"
 #include "trade/purchase_fixture.h"
 
 namespace korvel::test {

@@ -1,0 +1,101 @@
+#include <string>
+#include <vector>
+
+#include "accounts/account_locks.h"
+#include "accounts/journal_posting.h"
+#include "store/locked_database.h"
+#include "trade/sales/counter_accounts.h"
+#include "trade/sales/sale_lines.h"
+#include "trade/sales/sale_request.h"
+#include "trade/sales/sale_rows.h"
+#include "trade/sales/sale_stock.h"
+#include "trade/sales/sales.h"
+
+namespace korvel::trade {
+namespace {
+
+// The currency the sale posts and is first paid in when it names none: the base
+// currency, else the first one stored, else 1.
+Result<std::int64_t> posting_currency(db::Database& db, std::optional<std::int64_t> sent) {
+  KORVEL_TRY_PREFIX(auto base,
+                    db.query("SELECT id FROM currencies WHERE base = 1 LIMIT 1", {}, db::single<std::int64_t>()),
+                    "Failed to get base currency: ");
+  if (sent) return *sent;
+  if (!base.empty()) return base.front();
+  auto first = db.query("SELECT id FROM currencies LIMIT 1", {}, db::single<std::int64_t>());
+  return first && !first->empty() ? first->front() : 1;
+}
+
+// Receivable against revenue for the sale's total, both lines in the posting currency
+// at the sale's rate. Without either account nothing is posted.
+Result<void> post_sale(db::Database& db, std::int64_t sale_id, const SaleRequest& request, std::int64_t currency,
+                       double total) {
+  KORVEL_TRY(auto receivable, find_counter_account(db, kReceivableAccountSql));
+  KORVEL_TRY(auto revenue, find_counter_account(db, kRevenueAccountSql));
+  if (!receivable || !revenue) return {};
+  const std::string text = "Sale #" + std::to_string(sale_id);
+  const std::vector<records::JournalEntryLineRow> lines = {
+      {*receivable, currency, total, 0, request.exchange_rate, text},
+      {*revenue, currency, 0, total, request.exchange_rate, text},
+  };
+  KORVEL_TRY(auto entry, accounts::post_journal_entry(db, request.date, request.notes, "sale", sale_id, lines));
+  (void)entry;
+  return {};
+}
+
+}  // namespace
+
+Result<records::Sale> create_sale(db::DbState& state, std::int64_t customer_id, const std::string& date,
+                                  const std::optional<std::string>& notes, std::optional<std::int64_t> currency_id,
+                                  double exchange_rate, double paid_amount,
+                                  const std::vector<records::AdditionalCostRow>& additional_costs,
+                                  const std::vector<records::SaleItemRow>& items,
+                                  const std::vector<records::SaleServiceItemRow>& service_items,
+                                  const std::optional<std::string>& order_discount_type, double order_discount_value) {
+  return startup::with_open_database(state, [&](db::Database& db) -> Result<records::Sale> {
+    const SaleRequest request{
+        customer_id,      date,  notes,         currency_id,         exchange_rate,       paid_amount,
+        additional_costs, items, service_items, order_discount_type, order_discount_value};
+    KORVEL_CHECK(check_sale_request(request));
+    // A negative amount would be kept as paid with no payment behind it.
+    if (paid_amount < 0) return fail("Paid amount must not be negative");
+    const SaleTotals totals = compute_sale_totals(request);
+
+    return db.in_transaction("Failed to insert sale: ", [&](db::Transaction& scope) -> Result<records::Sale> {
+      // Accounts, then batches: the one order of every money write.
+      KORVEL_TRY(auto receivable, find_counter_account(db, kReceivableAccountSql));
+      KORVEL_TRY(auto revenue, find_counter_account(db, kRevenueAccountSql));
+      KORVEL_CHECK(accounts::lock_accounts(db, {receivable, revenue}));
+      KORVEL_CHECK(lock_batches(db, items));
+      KORVEL_CHECK(check_batch_demand(db, items, {}));
+
+      KORVEL_CHECK_PREFIX(
+          db.execute("INSERT INTO sales (customer_id, date, notes, currency_id, exchange_rate, total_amount, "
+                     "base_amount, paid_amount, additional_cost, order_discount_type, order_discount_value, "
+                     "order_discount_amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     db::params(customer_id, date, notes, currency_id, exchange_rate, totals.total_amount,
+                                totals.base_amount, paid_amount, totals.additional_cost, order_discount_type,
+                                order_discount_value, totals.order_discount_amount)),
+          "Failed to insert sale: ");
+      KORVEL_TRY_PREFIX(const std::int64_t id, last_insert_id(db), "Failed to fetch sale ID: ");
+      KORVEL_TRY(const std::int64_t currency, posting_currency(db, currency_id));
+      KORVEL_CHECK(post_sale(db, id, request, currency, totals.total_amount));
+
+      if (paid_amount > 0) {
+        KORVEL_CHECK_PREFIX(
+            db.execute("INSERT INTO sale_payments (sale_id, currency_id, exchange_rate, amount, "
+                       "base_amount, date) VALUES (?, ?, ?, ?, ?, ?)",
+                       db::params(id, currency, exchange_rate, paid_amount, paid_amount * exchange_rate, date)),
+            "Failed to insert initial payment: ");
+      }
+      KORVEL_CHECK(insert_sale_lines(db, id, request, totals));
+
+      KORVEL_TRY_PREFIX(auto sale, find_sale(db, id), "Failed to fetch sale: ");
+      if (!sale) return fail("Failed to retrieve created sale");
+      KORVEL_CHECK_PREFIX(scope.commit(), "Failed to insert sale: ");
+      return std::move(*sale);
+    });
+  });
+}
+
+}  // namespace korvel::trade
