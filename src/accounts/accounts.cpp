@@ -6,6 +6,7 @@
 #include "accounts/balances.h"
 #include "db/record_row.h"
 #include "store/locked_database.h"
+#include "store/one_row.h"
 #include "util/text.h"
 
 namespace korvel::accounts {
@@ -104,10 +105,8 @@ Result<Account> update_account(db::DbState& state, std::int64_t id, std::string 
 
 Result<std::string> delete_account(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM accounts WHERE id = ?", db::params(id)),
-                      "Failed to delete account: ");
-    (void)deleted;
-    return std::string("Account deleted successfully");
+    return store::delete_by_id(db, "DELETE FROM accounts WHERE id = ?", id,
+                               "Failed to delete account: ", "Account deleted successfully");
   });
 }
 

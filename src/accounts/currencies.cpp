@@ -6,6 +6,7 @@
 
 #include "db/record_row.h"
 #include "store/locked_database.h"
+#include "store/one_row.h"
 
 namespace korvel::accounts {
 namespace {
@@ -89,10 +90,8 @@ Result<Currency> update_currency(db::DbState& state, std::int64_t id, std::strin
 
 Result<std::string> delete_currency(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM currencies WHERE id = ?", db::params(id)),
-                      "Failed to delete currency: ");
-    (void)deleted;
-    return std::string("Currency deleted successfully");
+    return store::delete_by_id(db, "DELETE FROM currencies WHERE id = ?", id,
+                               "Failed to delete currency: ", "Currency deleted successfully");
   });
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "db/record_row.h"
+#include "store/one_row.h"
 
 namespace korvel::accounts {
 namespace {
@@ -55,10 +56,8 @@ Result<NamedRow> rename_named(db::Database& db, const NamedTable& table, std::in
 }
 
 Result<std::string> delete_named(db::Database& db, const NamedTable& table, std::int64_t id) {
-  KORVEL_TRY_PREFIX(auto deleted, db.execute(text("DELETE FROM ", table.table, " WHERE id = ?"), db::params(id)),
-                    text("Failed to delete ", table.noun, ": "));
-  (void)deleted;
-  return std::string(table.deleted);
+  return store::delete_by_id(db, text("DELETE FROM ", table.table, " WHERE id = ?"), id,
+                             text("Failed to delete ", table.noun, ": "), table.deleted);
 }
 
 }  // namespace korvel::accounts

@@ -55,7 +55,7 @@ Result<std::vector<Deduction>> read_list(db::Database& db, std::string_view tail
 
 Result<Deduction> get_deduction(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) {
-    return read_one(db, kSelectById, db::params(id), map_deduction, kFetchFailed, "Deduction not found");
+    return store::read_one(db, kSelectById, db::params(id), map_deduction, kFetchFailed, "Deduction not found");
   });
 }
 
@@ -86,11 +86,11 @@ Result<Deduction> create_deduction(db::DbState& state, std::int64_t employee_id,
                                    std::string currency, double rate, double amount) {
   return with_open_database(state, [&](db::Database& db) {
     const db::Params values = db::params(employee_id, year, month, currency, rate, amount);
-    return write_then_read(
+    return store::write_then_read(
         db, "INSERT INTO deductions (employee_id, year, month, currency, rate, amount) VALUES (?, ?, ?, ?, ?, ?)",
         values, "Failed to insert deduction: ", [&] {
-          return read_one(db, kSelectCreated, values, map_deduction, kFetchFailed,
-                          "Failed to retrieve created deduction");
+          return store::read_one(db, kSelectCreated, values, map_deduction, kFetchFailed,
+                                 "Failed to retrieve created deduction");
         });
   });
 }
@@ -98,21 +98,21 @@ Result<Deduction> create_deduction(db::DbState& state, std::int64_t employee_id,
 Result<Deduction> update_deduction(db::DbState& state, std::int64_t id, std::int64_t employee_id, std::int32_t year,
                                    std::string month, std::string currency, double rate, double amount) {
   return with_open_database(state, [&](db::Database& db) {
-    return write_then_read(db,
-                           "UPDATE deductions SET employee_id = ?, year = ?, month = ?, currency = ?, rate = ?, "
-                           "amount = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
-                           db::params(employee_id, year, month, currency, rate, amount, id),
-                           "Failed to update deduction: ", [&] {
-                             return read_one(db, kSelectById, db::params(id), map_deduction, kFetchFailed,
-                                             "Failed to retrieve updated deduction");
-                           });
+    return store::write_then_read(db,
+                                  "UPDATE deductions SET employee_id = ?, year = ?, month = ?, currency = ?, rate = ?, "
+                                  "amount = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
+                                  db::params(employee_id, year, month, currency, rate, amount, id),
+                                  "Failed to update deduction: ", [&] {
+                                    return store::read_one(db, kSelectById, db::params(id), map_deduction, kFetchFailed,
+                                                           "Failed to retrieve updated deduction");
+                                  });
   });
 }
 
 Result<std::string> delete_deduction(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) {
-    return delete_by_id(db, "DELETE FROM deductions WHERE id = ?", id,
-                        "Failed to delete deduction: ", "Deduction deleted successfully");
+    return store::delete_by_id(db, "DELETE FROM deductions WHERE id = ?", id,
+                               "Failed to delete deduction: ", "Deduction deleted successfully");
   });
 }
 

@@ -43,7 +43,7 @@ const auto map_employee =
 
 Result<Employee> get_employee(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) {
-    return read_one(db, kSelectById, db::params(id), map_employee, kFetchFailed, "Employee not found");
+    return store::read_one(db, kSelectById, db::params(id), map_employee, kFetchFailed, "Employee not found");
   });
 }
 
@@ -60,14 +60,14 @@ Result<Employee> create_employee(db::DbState& state, std::string full_name, std:
                                  std::optional<double> base_salary, std::optional<std::string> photo_path,
                                  std::optional<std::string> notes) {
   return with_open_database(state, [&](db::Database& db) {
-    return write_then_read(
+    return store::write_then_read(
         db,
         "INSERT INTO employees (full_name, phone, email, address, position, hire_date, base_salary, photo_path, "
         "notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
         db::params(full_name, phone, email, address, position, hire_date, base_salary, photo_path, notes),
         "Failed to insert employee: ", [&] {
-          return read_one(db, kSelectCreated, db::params(full_name, phone), map_employee, kFetchFailed,
-                          "Failed to retrieve created employee");
+          return store::read_one(db, kSelectCreated, db::params(full_name, phone), map_employee, kFetchFailed,
+                                 "Failed to retrieve created employee");
         });
   });
 }
@@ -80,21 +80,21 @@ Result<Employee> update_employee(db::DbState& state, std::int64_t id, std::strin
   return with_open_database(state, [&](db::Database& db) {
     db::Params values =
         db::params(full_name, phone, email, address, position, hire_date, base_salary, photo_path, notes, id);
-    return write_then_read(
+    return store::write_then_read(
         db,
         "UPDATE employees SET full_name = ?, phone = ?, email = ?, address = ?, position = ?, hire_date = ?, "
         "base_salary = ?, photo_path = ?, notes = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
         std::move(values), "Failed to update employee: ", [&] {
-          return read_one(db, kSelectById, db::params(id), map_employee, kFetchFailed,
-                          "Failed to retrieve updated employee");
+          return store::read_one(db, kSelectById, db::params(id), map_employee, kFetchFailed,
+                                 "Failed to retrieve updated employee");
         });
   });
 }
 
 Result<std::string> delete_employee(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) {
-    return delete_by_id(db, "DELETE FROM employees WHERE id = ?", id,
-                        "Failed to delete employee: ", "Employee deleted successfully");
+    return store::delete_by_id(db, "DELETE FROM employees WHERE id = ?", id,
+                               "Failed to delete employee: ", "Employee deleted successfully");
   });
 }
 

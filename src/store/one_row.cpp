@@ -1,6 +1,6 @@
 #include "store/one_row.h"
 
-namespace korvel::staff {
+namespace korvel::store {
 
 Result<std::string> delete_by_id(db::Database& db, std::string_view sql, std::int64_t id, std::string_view failed,
                                  std::string_view done) {
@@ -9,4 +9,4 @@ Result<std::string> delete_by_id(db::Database& db, std::string_view sql, std::in
   return std::string(done);
 }
 
-}  // namespace korvel::staff
+}  // namespace korvel::store

@@ -8,7 +8,7 @@
 #include "db/database.h"
 #include "util/result.h"
 
-namespace korvel::staff {
+namespace korvel::store {
 
 // The first row `sql` reads with `params`: `failed` and the cause when the read fails,
 // `missing` when no row comes back.
@@ -41,4 +41,4 @@ auto write_then_read(db::Database& db, std::string_view sql, db::Params params, 
 Result<std::string> delete_by_id(db::Database& db, std::string_view sql, std::int64_t id, std::string_view failed,
                                  std::string_view done);
 
-}  // namespace korvel::staff
+}  // namespace korvel::store

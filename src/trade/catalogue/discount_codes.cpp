@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "db/record_row.h"
+#include "store/last_insert_id.h"
 #include "store/locked_database.h"
+#include "store/one_row.h"
 #include "trade/catalogue/discount_code_text.h"
 #include "util/text.h"
 
@@ -87,10 +89,9 @@ Result<DiscountCode> create_discount_code(db::DbState& state, const DiscountCode
         if (names_duplicate(inserted.error())) return fail("این کد تخفیف قبلاً ثبت شده است");
         return fail("Failed to create discount code: " + inserted.error());
       }
-      KORVEL_TRY_PREFIX(auto ids, db.query("SELECT LAST_INSERT_ID()", {}, db::single<std::int64_t>()),
-                        "Failed to get discount code id: ");
-      if (ids.empty() || ids.front() == 0) return fail("Failed to get new discount code id");
-      KORVEL_TRY_PREFIX(auto code, read_code(db, ids.front()), "Failed to fetch created discount code: ");
+      KORVEL_TRY(const std::int64_t id,
+                 last_insert_id(db, "Failed to get discount code id: ", "Failed to get new discount code id"));
+      KORVEL_TRY_PREFIX(auto code, read_code(db, id), "Failed to fetch created discount code: ");
       if (!code) return fail("Failed to load created discount code");
       KORVEL_CHECK_PREFIX(scope.commit(), "Failed to create discount code: ");
       return std::move(*code);
@@ -117,10 +118,8 @@ Result<DiscountCode> update_discount_code(db::DbState& state, std::int64_t id, c
 
 Result<std::string> delete_discount_code(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM sale_discount_codes WHERE id = ?", db::params(id)),
-                      "Failed to delete discount code: ");
-    (void)deleted;
-    return std::string("OK");
+    return store::delete_by_id(db, "DELETE FROM sale_discount_codes WHERE id = ?", id,
+                               "Failed to delete discount code: ", "OK");
   });
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "store/locked_database.h"
+#include "store/one_row.h"
 #include "store/paged_list.h"
 
 namespace korvel::trade {
@@ -93,11 +94,8 @@ Result<Party> update_party(db::DbState& state, const PartyTable& t, std::int64_t
 
 Result<std::string> delete_party(db::DbState& state, const PartyTable& t, std::int64_t id) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY_PREFIX(auto deleted,
-                      db.execute("DELETE FROM " + std::string(t.list.table) + " WHERE id = ?", db::params(id)),
-                      "Failed to delete " + std::string(t.noun) + ": ");
-    (void)deleted;
-    return std::string(t.deleted);
+    return store::delete_by_id(db, "DELETE FROM " + std::string(t.list.table) + " WHERE id = ?", id,
+                               "Failed to delete " + std::string(t.noun) + ": ", t.deleted);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "store/locked_database.h"
+#include "store/one_row.h"
 #include "store/paged_list.h"
 
 namespace korvel::trade {
@@ -105,10 +106,8 @@ Result<std::string> delete_product(db::DbState& state, std::int64_t id) {
       if (sales > 0) reasons += (reasons.empty() ? "" : " and ") + ("used in " + std::to_string(sales) + " sale(s)");
       return fail("Cannot delete product: it is " + reasons);
     }
-    KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM products WHERE id = ?", db::params(id)),
-                      "Failed to delete product: ");
-    (void)deleted;
-    return std::string("Product deleted successfully");
+    return store::delete_by_id(db, "DELETE FROM products WHERE id = ?", id,
+                               "Failed to delete product: ", "Product deleted successfully");
   });
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "store/locked_database.h"
+#include "store/one_row.h"
 #include "store/paged_list.h"
 
 namespace korvel::trade {
@@ -87,10 +88,8 @@ Result<Service> update_service(db::DbState& state, std::int64_t id, const std::s
 
 Result<std::string> delete_service(db::DbState& state, std::int64_t id) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM services WHERE id = ?", db::params(id)),
-                      "Failed to delete service: ");
-    (void)deleted;
-    return std::string("Service deleted successfully");
+    return store::delete_by_id(db, "DELETE FROM services WHERE id = ?", id,
+                               "Failed to delete service: ", "Service deleted successfully");
   });
 }
 

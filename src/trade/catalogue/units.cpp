@@ -4,6 +4,7 @@
 
 #include "db/row_mapping.h"
 #include "store/locked_database.h"
+#include "store/one_row.h"
 
 namespace korvel::trade {
 namespace {
@@ -85,10 +86,8 @@ Result<Unit> update_unit(db::DbState& state, std::int64_t id, const std::string&
 
 Result<std::string> delete_unit(db::DbState& state, std::int64_t id) {
   return startup::with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM units WHERE id = ?", db::params(id)),
-                      "Failed to delete unit: ");
-    (void)deleted;
-    return std::string("Unit deleted successfully");
+    return store::delete_by_id(db, "DELETE FROM units WHERE id = ?", id,
+                               "Failed to delete unit: ", "Unit deleted successfully");
   });
 }
 

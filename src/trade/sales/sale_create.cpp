@@ -3,6 +3,7 @@
 
 #include "accounts/account_locks.h"
 #include "accounts/journal_posting.h"
+#include "store/last_insert_id.h"
 #include "store/locked_database.h"
 #include "trade/sales/counter_accounts.h"
 #include "trade/sales/sale_lines.h"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "db/row_mapping.h"
+#include "store/last_insert_id.h"
 #include "store/locked_database.h"
 #include "trade/catalogue/units.h"
 #include "trade/sales/sale_lines.h"

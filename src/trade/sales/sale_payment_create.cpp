@@ -8,6 +8,8 @@
 #include "accounts/balances.h"
 #include "accounts/journal_posting.h"
 #include "db/record_row.h"
+#include "store/base_currency.h"
+#include "store/last_insert_id.h"
 #include "store/locked_database.h"
 #include "trade/sales/counter_accounts.h"
 #include "trade/sales/sale_rows.h"
@@ -20,8 +22,8 @@ std::int64_t payment_currency(db::Database& db, std::int64_t sale_id) {
   auto of_sale = db.query("SELECT currency_id FROM sales WHERE id = ?", db::params(sale_id),
                           db::single<std::optional<std::int64_t>>());
   if (of_sale && !of_sale->empty() && of_sale->front()) return *of_sale->front();
-  auto base = db.query("SELECT id FROM currencies WHERE base = 1 LIMIT 1", {}, db::single<std::int64_t>());
-  return base && !base->empty() ? base->front() : 1;
+  const auto base = store::base_currency_id(db);
+  return base && *base ? **base : 1;
 }
 
 // The cash or bank account and the receivable account the payment posts between.

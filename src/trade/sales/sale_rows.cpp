@@ -32,10 +32,4 @@ Result<std::optional<records::SaleItem>> find_sale_item(db::Database& db, std::i
                                 db::params(id), db::as_record<records::SaleItem>()));
 }
 
-Result<std::int64_t> last_insert_id(db::Database& db) {
-  KORVEL_TRY(auto ids, db.query("SELECT LAST_INSERT_ID()", {}, db::single<std::int64_t>()));
-  if (ids.empty() || ids.front() == 0) return fail("no row was inserted");
-  return ids.front();
-}
-
 }  // namespace korvel::trade

@@ -31,7 +31,5 @@ Result<std::optional<records::Sale>> find_sale(db::Database& db, std::int64_t id
 Result<std::vector<records::SaleItem>> find_sale_items(db::Database& db, std::int64_t sale_id);
 // One product line, none when there is no such row.
 Result<std::optional<records::SaleItem>> find_sale_item(db::Database& db, std::int64_t id);
-// The id of the row the connection's last INSERT wrote.
-Result<std::int64_t> last_insert_id(db::Database& db);
 
 }  // namespace korvel::trade
