@@ -9,6 +9,7 @@
 #include "accounts/journal_posting.h"
 #include "db/record_row.h"
 #include "store/locked_database.h"
+#include "store/one_row.h"
 
 namespace korvel::accounts {
 namespace {
@@ -106,12 +107,12 @@ Result<AccountTransaction> record_move(db::Database& db, const Direction& direct
         "SELECT id, account_id, transaction_type, amount, currency, rate, total, transaction_date, is_full, notes, "
         "created_at, updated_at FROM account_transactions WHERE account_id = ? AND transaction_type = '" +
         std::string(transaction_type_name(direction.type)) + "' ORDER BY id DESC LIMIT 1";
-    KORVEL_TRY_PREFIX(auto rows, db.query(sql, db::params(move.account_id), db::as_record<AccountTransaction>()),
-                      "Failed to fetch transaction: ");
-    if (rows.empty()) return fail("Failed to retrieve created transaction");
+    KORVEL_TRY(AccountTransaction created,
+               store::read_one(db, sql, db::params(move.account_id), db::as_record<AccountTransaction>(),
+                               "Failed to fetch transaction: ", "Failed to retrieve created transaction"));
     if (auto committed = scope.commit(); !committed)
       return fail(std::string(direction.insert_failure) + committed.error());
-    return std::move(rows.front());
+    return created;
   });
 }
 

@@ -9,6 +9,7 @@
 #include "accounts/journal_posting.h"
 #include "db/record_row.h"
 #include "store/locked_database.h"
+#include "store/one_row.h"
 #include "store/paged_list.h"
 
 namespace korvel::accounts {
@@ -23,9 +24,7 @@ constexpr std::string_view kSelectEntry =
     "FROM journal_entries WHERE id = ?";
 
 Result<JournalEntry> read_entry(db::Database& db, std::int64_t id, std::string_view failure, std::string_view none) {
-  KORVEL_TRY_PREFIX(auto rows, db.query(kSelectEntry, db::params(id), db::as_record<JournalEntry>()), failure);
-  if (rows.empty()) return fail(std::string(none));
-  return std::move(rows.front());
+  return store::read_one(db, kSelectEntry, db::params(id), db::as_record<JournalEntry>(), failure, none);
 }
 
 // Newest date first; the builder adds the id as the last key.

@@ -19,12 +19,9 @@ std::string text(std::string_view a, std::string_view b, std::string_view c = {}
 
 Result<NamedRow> read_one(db::Database& db, const NamedTable& table, std::string_view where, db::Params params,
                           std::string_view none) {
-  KORVEL_TRY_PREFIX(auto rows,
-                    db.query(text("SELECT id, name, created_at, updated_at FROM ", table.table, where),
-                             std::move(params), db::as_record<NamedRow>()),
-                    text("Failed to fetch ", table.noun, ": "));
-  if (rows.empty()) return fail(text(none, table.noun));
-  return std::move(rows.front());
+  return store::read_one(db, text("SELECT id, name, created_at, updated_at FROM ", table.table, where),
+                         std::move(params), db::as_record<NamedRow>(), text("Failed to fetch ", table.noun, ": "),
+                         text(none, table.noun));
 }
 
 }  // namespace

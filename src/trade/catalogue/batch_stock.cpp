@@ -4,6 +4,7 @@
 
 #include "records/stock.h"
 #include "store/locked_database.h"
+#include "store/one_row.h"
 
 namespace korvel::trade {
 namespace {
@@ -65,14 +66,14 @@ Result<double> sold_base_quantity(db::Database& db, std::int64_t purchase_item_i
 
 Result<double> get_batch_remaining_stock(db::Database& db, std::int64_t purchase_item_id) {
   KORVEL_TRY_STEP(lock_batch(db, purchase_item_id), "");
-  KORVEL_TRY_PREFIX(auto batches,
-                    db.query("SELECT pi.amount * COALESCE(u.ratio, 1) FROM purchase_items pi "
+  KORVEL_TRY(const double bought,
+             store::read_one(db,
+                             "SELECT pi.amount * COALESCE(u.ratio, 1) FROM purchase_items pi "
                              "LEFT JOIN units u ON u.id = pi.unit_id WHERE pi.id = ? LOCK IN SHARE MODE",
-                             db::params(purchase_item_id), db::single<double>()),
-                    "Failed to get purchase item: ");
-  if (batches.empty()) return fail("Purchase item not found");
+                             db::params(purchase_item_id), db::single<double>(),
+                             "Failed to get purchase item: ", "Purchase item not found"));
   KORVEL_TRY(double sold, sold_base_quantity(db, purchase_item_id));
-  const double remaining = batches.front() - sold;
+  const double remaining = bought - sold;
   // Not above 0 covers an oversold batch and a value that is no number alike.
   return remaining > 0 ? records::round_to_micro(remaining) : 0.0;
 }

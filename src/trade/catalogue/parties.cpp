@@ -51,9 +51,8 @@ std::string select_from(const PartyTable& t, std::string_view tail) {
 Result<Party> read_back(db::Database& db, const PartyTable& t, const std::string& sql, db::Params params,
                         std::string_view made) {
   const std::string noun(t.noun);
-  KORVEL_TRY_PREFIX(auto rows, db.query(sql, std::move(params), map_party()), "Failed to fetch " + noun + ": ");
-  if (rows.empty()) return fail("Failed to retrieve " + std::string(made) + " " + noun);
-  return std::move(rows.front());
+  return store::read_one(db, sql, std::move(params), map_party(), "Failed to fetch " + noun + ": ",
+                         "Failed to retrieve " + std::string(made) + " " + noun);
 }
 
 PartyPage list_parties(db::DbState& state, const PartyTable& t, const PageRequest& request) {

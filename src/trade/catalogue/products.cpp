@@ -40,10 +40,8 @@ std::string select_products(std::string_view tail) {
 }
 
 Result<Product> read_back(db::Database& db, std::string_view tail, db::Params params, std::string_view made) {
-  KORVEL_TRY_PREFIX(auto rows, db.query(select_products(tail), std::move(params), map_product()),
-                    "Failed to fetch product: ");
-  if (rows.empty()) return fail("Failed to retrieve " + std::string(made) + " product");
-  return std::move(rows.front());
+  return store::read_one(db, select_products(tail), std::move(params), map_product(),
+                         "Failed to fetch product: ", "Failed to retrieve " + std::string(made) + " product");
 }
 
 db::Params field_params(const ProductFields& f) {

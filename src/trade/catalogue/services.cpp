@@ -36,9 +36,7 @@ auto map_service() {
 
 // The service of `id`, or `missing` when there is none.
 Result<Service> read_service(db::Database& db, std::int64_t id, std::string_view missing) {
-  KORVEL_TRY_PREFIX(auto rows, db.query(kSelectById, db::params(id), map_service()), "Failed to fetch service: ");
-  if (rows.empty()) return fail(std::string(missing));
-  return std::move(rows.front());
+  return store::read_one(db, kSelectById, db::params(id), map_service(), "Failed to fetch service: ", missing);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "store/base_currency.h"
 #include "store/last_insert_id.h"
 #include "store/locked_database.h"
+#include "store/one_row.h"
 #include "trade/sales/counter_accounts.h"
 #include "trade/sales/sale_rows.h"
 
@@ -110,13 +111,13 @@ Result<records::SalePayment> create_sale_payment(db::DbState& state, std::int64_
             (void)entry;
           }
 
-          KORVEL_TRY_PREFIX(auto payments,
-                            db.query("SELECT " + std::string(kSalePaymentColumns) + " FROM sale_payments WHERE id = ?",
-                                     db::params(payment_id), db::as_record<records::SalePayment>()),
-                            "Failed to fetch sale payment: ");
-          if (payments.empty()) return fail("Failed to retrieve created sale payment");
+          KORVEL_TRY(
+              records::SalePayment payment,
+              store::read_one(db, "SELECT " + std::string(kSalePaymentColumns) + " FROM sale_payments WHERE id = ?",
+                              db::params(payment_id), db::as_record<records::SalePayment>(),
+                              "Failed to fetch sale payment: ", "Failed to retrieve created sale payment"));
           KORVEL_CHECK_PREFIX(scope.commit(), "Failed to insert sale payment: ");
-          return std::move(payments.front());
+          return payment;
         });
   });
 }

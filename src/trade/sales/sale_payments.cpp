@@ -4,6 +4,7 @@
 
 #include "db/record_row.h"
 #include "store/locked_database.h"
+#include "store/one_row.h"
 #include "trade/sales/sale_rows.h"
 
 namespace korvel::trade {
@@ -35,15 +36,13 @@ Result<std::vector<records::SalePayment>> get_sale_payments(db::DbState& state, 
 Result<std::string> delete_sale_payment(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) -> Result<std::string> {
     return db.in_transaction("Failed to delete sale payment: ", [&](db::Transaction& scope) -> Result<std::string> {
-      KORVEL_TRY_PREFIX(
-          auto sales,
-          db.query("SELECT sale_id FROM sale_payments WHERE id = ?", db::params(id), db::single<std::int64_t>()),
-          "Failed to fetch sale_id: ");
-      if (sales.empty()) return fail("Sale payment not found");
+      KORVEL_TRY(const std::int64_t sale_id,
+                 store::read_one(db, "SELECT sale_id FROM sale_payments WHERE id = ?", db::params(id),
+                                 db::single<std::int64_t>(), "Failed to fetch sale_id: ", "Sale payment not found"));
       KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM sale_payments WHERE id = ?", db::params(id)),
                         "Failed to delete sale payment: ");
       (void)deleted;
-      KORVEL_CHECK(recompute_paid_amount(db, sales.front()));
+      KORVEL_CHECK(recompute_paid_amount(db, sale_id));
       KORVEL_CHECK_PREFIX(scope.commit(), "Failed to delete sale payment: ");
       return std::string("Sale payment deleted successfully");
     });
