@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "backup/backup.h"
-#include "startup/backup_fixture.h"
+#include "backup/backup_fixture.h"
 
 namespace korvel::startup {
 namespace {

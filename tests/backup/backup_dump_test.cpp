@@ -4,7 +4,7 @@
 #include <string>
 
 #include "backup/backup.h"
-#include "startup/backup_fixture.h"
+#include "backup/backup_fixture.h"
 
 namespace korvel::startup {
 namespace {
