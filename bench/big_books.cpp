@@ -16,7 +16,7 @@
 #include "bench_support.h"
 #include "commands/app_state.h"
 #include "commands/dispatch.h"
-#include "db/commands/statement_commands.h"
+#include "db_commands/statement_commands.h"
 #include "records/describe.h"
 #include "shop_books.h"
 #include "startup/schema.h"

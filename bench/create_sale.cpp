@@ -29,7 +29,7 @@
 #include "bench_support.h"
 #include "commands/app_state.h"
 #include "commands/dispatch.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "support/test_db.h"
 
 namespace {
@@ -59,7 +59,7 @@ void run(db::Database& db, const std::string& sql) {
 
 // A customer, the posting accounts, 10 batches of 1,000 and 5 sold lines on each.
 void fill_tables() {
-  auto filled = startup::with_open_database(g_app.db, [](db::Database& db) -> Result<void> {
+  auto filled = store::with_open_database(g_app.db, [](db::Database& db) -> Result<void> {
     run(db, "INSERT INTO customers (full_name, phone, address) VALUES ('Rahimi', '0700', 'Kabul')");
     run(db, "INSERT INTO suppliers (full_name, phone, address) VALUES ('Karimi Traders', '0700', 'Kabul')");
     run(db, "INSERT INTO products (name) VALUES ('Tea')");
@@ -87,7 +87,7 @@ void fill_tables() {
 constexpr int kTillBatch = kBatches + 1;
 
 void fill_till_batch() {
-  auto filled = startup::with_open_database(g_app.db, [](db::Database& db) -> Result<void> {
+  auto filled = store::with_open_database(g_app.db, [](db::Database& db) -> Result<void> {
     run(db, "INSERT INTO purchases (supplier_id, date, batch_number) VALUES (1, '2024-01-01', 'B-TILLS')");
     run(db, "INSERT INTO purchase_items (purchase_id, product_id, unit_id, per_price, amount, total) VALUES (" +
                 std::to_string(kTillBatch) + ", 1, 1, 10, 1000000000, 10000000000)");
@@ -148,7 +148,7 @@ void delete_sale(std::int64_t id) {
 // The connection's Com_* counters but the SHOW that reads them.
 std::map<std::string, long long> counters() {
   std::map<std::string, long long> out;
-  auto read = startup::with_open_database(g_app.db, [&](db::Database& db) -> Result<void> {
+  auto read = store::with_open_database(g_app.db, [&](db::Database& db) -> Result<void> {
     auto rows = db.query_values("SHOW SESSION STATUS LIKE 'Com\\_%'", {});
     if (!rows) return fail(rows.error());
     for (const auto& row : *rows) {
@@ -194,7 +194,7 @@ void BM_CreateSale(benchmark::State& state) {
 
 void BM_SelectOne(benchmark::State& state) {
   for (auto _ : state) {
-    auto done = startup::with_open_database(g_app.db, [](db::Database& db) -> Result<void> {
+    auto done = store::with_open_database(g_app.db, [](db::Database& db) -> Result<void> {
       for (long long i = 0; i < g_statements; ++i) {
         auto one = db.query("SELECT 1", {}, db::single<std::int64_t>());
         if (!one) return fail(one.error());

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "db/commands/statement_commands.h"
+#include "db_commands/statement_commands.h"
 #include "json/writer.h"
 #include "records/describe.h"
 #include "support/test_db.h"

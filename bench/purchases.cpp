@@ -26,9 +26,9 @@
 #include "json/writer.h"
 #include "records/describe.h"
 #include "records/paginated_response.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "support/test_db.h"
-#include "trade/purchase_rows.h"
+#include "trade/purchases/purchase_rows.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void run(db::Database& db, const std::string& sql) {
 }
 
 void fill_tables() {
-  auto filled = startup::with_open_database(g_app.db, [](db::Database& db) -> Result<void> {
+  auto filled = store::with_open_database(g_app.db, [](db::Database& db) -> Result<void> {
     run(db, "INSERT INTO suppliers (full_name, phone, address) VALUES ('Karimi Traders', '0700', 'Kabul')");
     auto scope = db.begin();
     if (!scope) return fail(scope.error());
@@ -106,7 +106,7 @@ std::int64_t count_purchases(db::Database& db) {
 }
 
 std::string by_hand(int per_page) {
-  auto text = startup::with_open_database(g_app.db, [&](db::Database& db) -> Result<std::string> {
+  auto text = store::with_open_database(g_app.db, [&](db::Database& db) -> Result<std::string> {
     const std::int64_t total = count_purchases(db);
     KORVEL_TRY(auto items,
                db.query(kPage, db::params(std::int64_t{per_page}, std::int64_t{0}), trade::map_purchase_with_costs()));
@@ -118,7 +118,7 @@ std::string by_hand(int per_page) {
 
 // The page first, then one additional-cost sum per purchase on it.
 std::string per_row(int per_page) {
-  auto text = startup::with_open_database(g_app.db, [&](db::Database& db) -> Result<std::string> {
+  auto text = store::with_open_database(g_app.db, [&](db::Database& db) -> Result<std::string> {
     const std::int64_t total = count_purchases(db);
     KORVEL_TRY(auto items,
                db.query(kPagePerRow, db::params(std::int64_t{per_page}, std::int64_t{0}), trade::map_purchase()));

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "db/commands/statement_commands.h"
+#include "db_commands/statement_commands.h"
 #include "records/describe.h"
 #include "shop_books.h"
 #include "startup/migrations.h"

@@ -1,7 +1,7 @@
 # One static library per layer of src/, built from every .cpp in its folders, so
 # that a new file joins its layer without touching the build. A layer whose
 # folders hold no source yet is an interface library.
-#   korvel_module(db FOLDERS db DEPS korvel_json PkgConfig::MARIADB)
+#   korvel_module(db FOLDERS db DEPS korvel_util PkgConfig::MARIADB)
 function(korvel_module name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
   set(sources)

@@ -1,23 +1,15 @@
 #include "app.h"
 
-#include <filesystem>
-#include <iostream>
-#include <memory>
+#include <optional>
+#include <utility>
 
-#include "commands/app_state.h"
 #include "commands/dispatch.h"
 #include "json/writer.h"
 #include "server/ai_sdk_url.h"
-#include "server/ai_server.h"
-#include "shell/app_context.h"
-#include "shell/shell.h"
-#include "startup/startup_sequence.h"
 
 namespace korvel {
 
 namespace {
-
-constexpr int kFatalStatus = 101;
 
 std::optional<std::filesystem::path> bundled_resources() {
   std::error_code error;
@@ -30,54 +22,36 @@ std::optional<std::filesystem::path> bundled_resources() {
 
 }  // namespace
 
-int run(bool automation) {
+App::App(std::string_view configured_sdk_url) {
   startup::load_settings_at_start();
+  ai_server_.resource_dir = bundled_resources();
+  ai_server_.sdk_url = server::resolve_ai_sdk_url(configured_sdk_url);
+}
 
-  commands::AppState state;
-  std::shared_ptr<startup::DbServerProcess> server;
-  server::AiServerConfig ai_server;
-  ai_server.resource_dir = bundled_resources();
-  ai_server.sdk_url = server::resolve_ai_sdk_url(shell::app_config().ai_sdk_url);
-  shell::Shell app;
-  app.plugin(shell::opener_plugin())
-      .plugin(shell::dialog_plugin())
-      .plugin(shell::fs_plugin())
-      .plugin(shell::keychain_plugin())
-      .plugin(shell::updater_plugin())
-      .setup([&] {
-        startup::SetupOptions options;
-        options.resource_dir = ai_server.resource_dir;
-        options.start_ai_server = [config = ai_server] { server::run_ai_server_thread(config); };
-        server = startup::run_setup_step(options);
-        state.embedded_server = server;
-      })
-      .invoke_handler([&state](std::string_view name, const nlohmann::json& args) {
-        return commands::dispatch_parsed(state, name, args);
-      });
+void App::set_up() {
+  startup::SetupOptions options;
+  options.resource_dir = ai_server_.resource_dir;
+  options.start_ai_server = [config = ai_server_] { server::run_ai_server_thread(config); };
+  server_ = startup::run_setup_step(options);
+  state_.embedded_server = server_;
+}
 
-  auto context = shell::build_app_context_on_thread(shell::embedded_assets());
-  if (!context) {
-    std::cerr << context.error() << "\n";
-    return kFatalStatus;
-  }
-  ai_server.app_folder = context->app_data;
+Result<std::string> App::handle(std::string_view name, const nlohmann::json& args) {
+  return commands::dispatch_parsed(state_, name, args);
+}
 
-  shell::ShellOptions options;
-  options.automation = automation;
+void App::set_app_folder(std::filesystem::path folder) { ai_server_.app_folder = std::move(folder); }
+
+std::string App::page_start_script() const {
   // The AI pages load the service's SDK from the address the program was given.
   std::string sdk_url;
-  json::append_text(sdk_url, ai_server.sdk_url);
-  options.page_start_script = "window.__KORVEL_AI_SDK_URL__ = " + sdk_url + ";";
-  auto ran = app.run(*context, options);
+  json::append_text(sdk_url, ai_server_.sdk_url);
+  return "window.__KORVEL_AI_SDK_URL__ = " + sdk_url + ";";
+}
 
-  // The one exit step of the program: the embedded server does not outlive it.
-  state.embedded_server.reset();
-  if (server) startup::release_db_server(*server);
-  if (!ran) {
-    std::cerr << "error while running the application: " << ran.error() << "\n";
-    return kFatalStatus;
-  }
-  return 0;
+void App::shut_down() {
+  state_.embedded_server.reset();
+  if (server_) startup::release_db_server(*server_);
 }
 
 }  // namespace korvel

@@ -6,12 +6,12 @@
 
 #include "accounts/balances.h"
 #include "db/record_row.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 
 namespace korvel::accounts {
 namespace {
 
-using startup::with_open_database;
+using store::with_open_database;
 
 // A journal line sum of one account and currency ("debit_amount" or "credit_amount").
 Result<double> journal_sum(db::Database& db, std::string_view column, std::int64_t account_id, std::int64_t currency_id,

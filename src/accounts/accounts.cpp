@@ -4,15 +4,16 @@
 #include <utility>
 
 #include "accounts/balances.h"
-#include "accounts/blank_text.h"
 #include "db/record_row.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
+#include "store/one_row.h"
+#include "util/text.h"
 
 namespace korvel::accounts {
 namespace {
 
 using records::Account;
-using startup::with_open_database;
+using store::with_open_database;
 
 constexpr std::string_view kSelectAccount =
     "SELECT id, name, currency_id, coa_category_id, account_code, account_type, initial_balance, current_balance, "
@@ -27,10 +28,8 @@ std::optional<std::string> stored_code(std::optional<std::string> code) {
 }
 
 Result<Account> read_account(db::Database& db, std::string_view tail, db::Params params, std::string_view none) {
-  KORVEL_TRY_PREFIX(auto rows, db.query(select_account(tail), std::move(params), db::as_record<Account>()),
-                    "Failed to fetch account: ");
-  if (rows.empty()) return fail(std::string(none));
-  return std::move(rows.front());
+  return store::read_one(db, select_account(tail), std::move(params), db::as_record<Account>(),
+                         "Failed to fetch account: ", none);
 }
 
 }  // namespace
@@ -63,13 +62,12 @@ Result<Account> create_account(db::DbState& state, std::string name, std::option
                                               account_type, initial_balance, initial_balance, notes)),
                         "Failed to insert account: ");
       (void)inserted;
-      KORVEL_TRY_PREFIX(auto ids,
-                        db.query("SELECT id FROM accounts WHERE name = ? ORDER BY id DESC LIMIT 1", db::params(name),
-                                 db::single<std::int64_t>()),
-                        "Failed to get account ID: ");
-      if (ids.empty()) return fail("Failed to get account ID");
+      KORVEL_TRY(
+          const std::int64_t id,
+          store::read_one(db, "SELECT id FROM accounts WHERE name = ? ORDER BY id DESC LIMIT 1", db::params(name),
+                          db::single<std::int64_t>(), "Failed to get account ID: ", "Failed to get account ID"));
       if (currency_id) {
-        if (auto seeded = set_account_currency_balance(db, ids.front(), *currency_id, initial_balance); !seeded)
+        if (auto seeded = set_account_currency_balance(db, id, *currency_id, initial_balance); !seeded)
           return fail(std::move(seeded.error()));
       }
       KORVEL_TRY(Account account, read_account(db, "WHERE name = ? ORDER BY id DESC LIMIT 1", db::params(name),
@@ -104,10 +102,8 @@ Result<Account> update_account(db::DbState& state, std::int64_t id, std::string 
 
 Result<std::string> delete_account(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM accounts WHERE id = ?", db::params(id)),
-                      "Failed to delete account: ");
-    (void)deleted;
-    return std::string("Account deleted successfully");
+    return store::delete_by_id(db, "DELETE FROM accounts WHERE id = ?", id,
+                               "Failed to delete account: ", "Account deleted successfully");
   });
 }
 

@@ -7,13 +7,14 @@
 #include <utility>
 
 #include "db/record_row.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
+#include "store/one_row.h"
 
 namespace korvel::accounts {
 namespace {
 
 using records::CoaCategory;
-using startup::with_open_database;
+using store::with_open_database;
 
 constexpr std::string_view kSelectCategory =
     "SELECT id, parent_id, name, code, category_type, level, created_at, updated_at FROM coa_categories ";
@@ -154,10 +155,8 @@ Result<std::string> delete_coa_category(db::DbState& state, std::int64_t id) {
     KORVEL_TRY(auto accounts, count_where(db, "SELECT COUNT(*) FROM accounts WHERE coa_category_id = ?", id,
                                           "Failed to check accounts: "));
     if (accounts > 0) return fail("Cannot delete category with assigned accounts");
-    KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM coa_categories WHERE id = ?", db::params(id)),
-                      "Failed to delete COA category: ");
-    (void)deleted;
-    return std::string("COA category deleted successfully");
+    return store::delete_by_id(db, "DELETE FROM coa_categories WHERE id = ?", id,
+                               "Failed to delete COA category: ", "COA category deleted successfully");
   });
 }
 

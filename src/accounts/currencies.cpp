@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "db/record_row.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
+#include "store/one_row.h"
 
 namespace korvel::accounts {
 namespace {
 
 using records::Currency;
-using startup::with_open_database;
+using store::with_open_database;
 
 constexpr std::string_view kSelectCurrency = "SELECT id, name, base, rate, created_at, updated_at FROM currencies ";
 
@@ -89,10 +90,8 @@ Result<Currency> update_currency(db::DbState& state, std::int64_t id, std::strin
 
 Result<std::string> delete_currency(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM currencies WHERE id = ?", db::params(id)),
-                      "Failed to delete currency: ");
-    (void)deleted;
-    return std::string("Currency deleted successfully");
+    return store::delete_by_id(db, "DELETE FROM currencies WHERE id = ?", id,
+                               "Failed to delete currency: ", "Currency deleted successfully");
   });
 }
 

@@ -8,7 +8,8 @@
 #include "accounts/balances.h"
 #include "accounts/journal_posting.h"
 #include "db/record_row.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
+#include "store/one_row.h"
 
 namespace korvel::accounts {
 namespace {
@@ -106,12 +107,12 @@ Result<AccountTransaction> record_move(db::Database& db, const Direction& direct
         "SELECT id, account_id, transaction_type, amount, currency, rate, total, transaction_date, is_full, notes, "
         "created_at, updated_at FROM account_transactions WHERE account_id = ? AND transaction_type = '" +
         std::string(transaction_type_name(direction.type)) + "' ORDER BY id DESC LIMIT 1";
-    KORVEL_TRY_PREFIX(auto rows, db.query(sql, db::params(move.account_id), db::as_record<AccountTransaction>()),
-                      "Failed to fetch transaction: ");
-    if (rows.empty()) return fail("Failed to retrieve created transaction");
+    KORVEL_TRY(AccountTransaction created,
+               store::read_one(db, sql, db::params(move.account_id), db::as_record<AccountTransaction>(),
+                               "Failed to fetch transaction: ", "Failed to retrieve created transaction"));
     if (auto committed = scope.commit(); !committed)
       return fail(std::string(direction.insert_failure) + committed.error());
-    return std::move(rows.front());
+    return created;
   });
 }
 
@@ -120,7 +121,7 @@ Result<AccountTransaction> record_move(db::Database& db, const Direction& direct
 Result<AccountTransaction> deposit_account(db::DbState& state, std::int64_t account_id, double amount,
                                            std::string currency, double rate, std::string transaction_date,
                                            bool is_full, std::optional<std::string> notes) {
-  return startup::with_open_database(state, [&](db::Database& db) -> Result<AccountTransaction> {
+  return store::with_open_database(state, [&](db::Database& db) -> Result<AccountTransaction> {
     if (is_full) return fail("Full deposit is not supported");
     if (amount <= 0) return fail("Deposit amount must be greater than 0");
     return record_move(
@@ -132,7 +133,7 @@ Result<AccountTransaction> deposit_account(db::DbState& state, std::int64_t acco
 Result<AccountTransaction> withdraw_account(db::DbState& state, std::int64_t account_id, double amount,
                                             std::string currency, double rate, std::string transaction_date,
                                             bool is_full, std::optional<std::string> notes) {
-  return startup::with_open_database(state, [&](db::Database& db) -> Result<AccountTransaction> {
+  return store::with_open_database(state, [&](db::Database& db) -> Result<AccountTransaction> {
     return record_move(
         db, kWithdraw,
         {account_id, amount, std::move(currency), rate, std::move(transaction_date), is_full, std::move(notes)});

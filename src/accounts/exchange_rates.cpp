@@ -4,13 +4,14 @@
 #include <utility>
 
 #include "db/record_row.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
+#include "store/one_row.h"
 
 namespace korvel::accounts {
 namespace {
 
 using records::ExchangeRate;
-using startup::with_open_database;
+using store::with_open_database;
 
 constexpr std::string_view kSelectRate =
     "SELECT id, from_currency_id, to_currency_id, rate, date, created_at FROM currency_exchange_rates "
@@ -45,12 +46,9 @@ Result<ExchangeRate> create_exchange_rate(db::DbState& state, std::int64_t from_
                                  db::params(from_currency_id, to_currency_id, rate, date)),
                       "Failed to insert exchange rate: ");
     (void)inserted;
-    KORVEL_TRY_PREFIX(auto rows,
-                      db.query(select_rate("AND date = ? ORDER BY id DESC LIMIT 1"),
-                               db::params(from_currency_id, to_currency_id, date), db::as_record<ExchangeRate>()),
-                      "Failed to fetch exchange rate: ");
-    if (rows.empty()) return fail("Failed to retrieve created exchange rate");
-    return std::move(rows.front());
+    return store::read_one(db, select_rate("AND date = ? ORDER BY id DESC LIMIT 1"),
+                           db::params(from_currency_id, to_currency_id, date), db::as_record<ExchangeRate>(),
+                           "Failed to fetch exchange rate: ", "Failed to retrieve created exchange rate");
   });
 }
 

@@ -1,12 +1,12 @@
 #include "accounts/expense_types.h"
 
 #include "accounts/named_table.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 
 namespace korvel::accounts {
 namespace {
 
-using startup::with_open_database;
+using store::with_open_database;
 
 constexpr NamedTable kExpenseTypes{"expense_types", "expense type", "expense types",
                                    "Expense type deleted successfully"};

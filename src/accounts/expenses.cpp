@@ -7,14 +7,14 @@
 #include "accounts/account_locks.h"
 #include "accounts/balances.h"
 #include "db/record_row.h"
-#include "startup/locked_database.h"
-#include "trade/paged_list.h"
+#include "store/locked_database.h"
+#include "store/paged_list.h"
 
 namespace korvel::accounts {
 namespace {
 
 using records::Expense;
-using startup::with_open_database;
+using store::with_open_database;
 
 // What create and update are sent.
 struct ExpenseValues {
@@ -35,7 +35,7 @@ constexpr std::string_view kColumns =
 
 constexpr std::array<std::string_view, 6> kSortColumns = {"date", "rate", "total", "amount", "currency", "created_at"};
 
-constexpr trade::PagedList kExpenseList{
+constexpr store::PagedList kExpenseList{
     .table = "expenses",
     .columns = kColumns,
     .filter = "WHERE (currency LIKE ? OR date LIKE ? OR bill_no LIKE ? OR description LIKE ?)",
@@ -149,7 +149,7 @@ Result<records::PaginatedResponse<Expense>> get_expenses(db::DbState& state, std
                                                          std::optional<std::string> search,
                                                          std::optional<std::string> sort_by,
                                                          std::optional<std::string> sort_order) {
-  return trade::locked_page(state, kExpenseList, {page, per_page, search, sort_by, sort_order},
+  return store::locked_page(state, kExpenseList, {page, per_page, search, sort_by, sort_order},
                             db::as_record<Expense>());
 }
 

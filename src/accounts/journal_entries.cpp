@@ -8,28 +8,27 @@
 #include "accounts/balances.h"
 #include "accounts/journal_posting.h"
 #include "db/record_row.h"
-#include "startup/locked_database.h"
-#include "trade/paged_list.h"
+#include "store/locked_database.h"
+#include "store/one_row.h"
+#include "store/paged_list.h"
 
 namespace korvel::accounts {
 namespace {
 
 using records::JournalEntry;
 using records::JournalEntryLineRow;
-using startup::with_open_database;
+using store::with_open_database;
 
 constexpr std::string_view kSelectEntry =
     "SELECT id, entry_number, entry_date, description, reference_type, reference_id, created_at, updated_at "
     "FROM journal_entries WHERE id = ?";
 
 Result<JournalEntry> read_entry(db::Database& db, std::int64_t id, std::string_view failure, std::string_view none) {
-  KORVEL_TRY_PREFIX(auto rows, db.query(kSelectEntry, db::params(id), db::as_record<JournalEntry>()), failure);
-  if (rows.empty()) return fail(std::string(none));
-  return std::move(rows.front());
+  return store::read_one(db, kSelectEntry, db::params(id), db::as_record<JournalEntry>(), failure, none);
 }
 
 // Newest date first; the builder adds the id as the last key.
-constexpr trade::PagedList kEntryList{
+constexpr store::PagedList kEntryList{
     .table = "journal_entries",
     .columns = "id, entry_number, entry_date, description, reference_type, reference_id, created_at, updated_at",
     .default_order = "ORDER BY entry_date DESC",
@@ -75,7 +74,7 @@ Result<records::JournalEntryDetail> get_journal_entry(db::DbState& state, std::i
 
 Result<records::PaginatedResponse<JournalEntry>> get_journal_entries(db::DbState& state, std::int64_t page,
                                                                      std::int64_t per_page) {
-  return trade::locked_page(state, kEntryList, {.page = page, .per_page = per_page}, db::as_record<JournalEntry>());
+  return store::locked_page(state, kEntryList, {.page = page, .per_page = per_page}, db::as_record<JournalEntry>());
 }
 
 Result<JournalEntry> create_journal_entry(db::DbState& state, std::string entry_date,

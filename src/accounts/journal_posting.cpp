@@ -6,6 +6,7 @@
 
 #include "accounts/account_locks.h"
 #include "accounts/balances.h"
+#include "store/one_row.h"
 
 namespace korvel::accounts {
 namespace {
@@ -71,12 +72,9 @@ Result<std::int64_t> post_journal_entry(db::Database& db, std::string_view entry
                                db::params(number, entry_date, description, reference_type, reference_id)),
                     "Failed to insert journal entry: ");
   (void)inserted;
-  KORVEL_TRY_PREFIX(
-      auto ids,
-      db.query("SELECT id FROM journal_entries WHERE entry_number = ?", db::params(number), db::single<std::int64_t>()),
-      "Failed to fetch entry ID: ");
-  if (ids.empty()) return fail("Failed to retrieve entry ID");
-  const std::int64_t entry_id = ids.front();
+  KORVEL_TRY(const std::int64_t entry_id,
+             store::read_one(db, "SELECT id FROM journal_entries WHERE entry_number = ?", db::params(number),
+                             db::single<std::int64_t>(), "Failed to fetch entry ID: ", "Failed to retrieve entry ID"));
   for (const auto& line : lines) {
     if (auto added = add_journal_line(db, entry_id, line); !added) return fail(std::move(added.error()));
   }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "db/record_row.h"
+#include "store/one_row.h"
 
 namespace korvel::accounts {
 namespace {
@@ -18,12 +19,9 @@ std::string text(std::string_view a, std::string_view b, std::string_view c = {}
 
 Result<NamedRow> read_one(db::Database& db, const NamedTable& table, std::string_view where, db::Params params,
                           std::string_view none) {
-  KORVEL_TRY_PREFIX(auto rows,
-                    db.query(text("SELECT id, name, created_at, updated_at FROM ", table.table, where),
-                             std::move(params), db::as_record<NamedRow>()),
-                    text("Failed to fetch ", table.noun, ": "));
-  if (rows.empty()) return fail(text(none, table.noun));
-  return std::move(rows.front());
+  return store::read_one(db, text("SELECT id, name, created_at, updated_at FROM ", table.table, where),
+                         std::move(params), db::as_record<NamedRow>(), text("Failed to fetch ", table.noun, ": "),
+                         text(none, table.noun));
 }
 
 }  // namespace
@@ -55,10 +53,8 @@ Result<NamedRow> rename_named(db::Database& db, const NamedTable& table, std::in
 }
 
 Result<std::string> delete_named(db::Database& db, const NamedTable& table, std::int64_t id) {
-  KORVEL_TRY_PREFIX(auto deleted, db.execute(text("DELETE FROM ", table.table, " WHERE id = ?"), db::params(id)),
-                    text("Failed to delete ", table.noun, ": "));
-  (void)deleted;
-  return std::string(table.deleted);
+  return store::delete_by_id(db, text("DELETE FROM ", table.table, " WHERE id = ?"), id,
+                             text("Failed to delete ", table.noun, ": "), table.deleted);
 }
 
 }  // namespace korvel::accounts

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "commands/bindings.h"
-#include "trade/parties.h"
-#include "trade/products.h"
-#include "trade/services.h"
-#include "trade/units.h"
+#include "trade/catalogue/parties.h"
+#include "trade/catalogue/products.h"
+#include "trade/catalogue/services.h"
+#include "trade/catalogue/units.h"
 
 namespace korvel::commands {
 namespace {

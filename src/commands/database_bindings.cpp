@@ -1,6 +1,6 @@
 #include "commands/bindings.h"
-#include "db/commands/connection_commands.h"
-#include "db/commands/statement_commands.h"
+#include "db_commands/connection_commands.h"
+#include "db_commands/statement_commands.h"
 
 namespace korvel::commands {
 namespace {

@@ -1,6 +1,6 @@
 #include "commands/bindings.h"
 #include "printing/puter_credentials.h"
-#include "printing/thermal_receipt.h"
+#include "printing/receipt_printer.h"
 
 namespace korvel::commands {
 namespace {

@@ -1,13 +1,13 @@
 #include <tuple>
 
 #include "commands/bindings.h"
-#include "trade/batch_stock.h"
-#include "trade/product_stock.h"
-#include "trade/purchase_items.h"
-#include "trade/purchase_list.h"
-#include "trade/purchase_payments.h"
-#include "trade/purchase_request.h"
-#include "trade/purchases.h"
+#include "trade/catalogue/batch_stock.h"
+#include "trade/catalogue/product_stock_lookup.h"
+#include "trade/purchases/purchase_items.h"
+#include "trade/purchases/purchase_list.h"
+#include "trade/purchases/purchase_payments.h"
+#include "trade/purchases/purchase_request.h"
+#include "trade/purchases/purchases.h"
 
 namespace korvel::commands {
 

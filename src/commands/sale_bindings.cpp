@@ -1,14 +1,14 @@
 #include <tuple>
 
 #include "commands/bindings.h"
-#include "trade/discount_codes.h"
-#include "trade/sale_items.h"
-#include "trade/sale_list.h"
-#include "trade/sale_payments.h"
-#include "trade/sale_reads.h"
-#include "trade/sale_request.h"
-#include "trade/sales.h"
-#include "trade/stock_report.h"
+#include "trade/catalogue/discount_codes.h"
+#include "trade/catalogue/stock_report.h"
+#include "trade/sales/sale_items.h"
+#include "trade/sales/sale_list.h"
+#include "trade/sales/sale_payments.h"
+#include "trade/sales/sale_reads.h"
+#include "trade/sales/sale_request.h"
+#include "trade/sales/sales.h"
 
 namespace korvel::commands {
 

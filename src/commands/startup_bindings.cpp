@@ -1,16 +1,16 @@
 #include <optional>
 #include <string>
 
+#include "backup/backup.h"
 #include "commands/bindings.h"
 #include "commands/sign_in.h"
-#include "startup/backup.h"
 #include "startup/chart_of_accounts.h"
-#include "startup/company_settings.h"
-#include "startup/passwords.h"
+#include "startup/company_settings_table.h"
 #include "startup/settings.h"
 #include "startup/table_init.h"
-#include "startup/commands/user_list.h"
-#include "startup/users.h"
+#include "users/passwords.h"
+#include "users/user_list.h"
+#include "users/users.h"
 
 namespace korvel::commands {
 namespace {

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "json/writer.h"
+#include "util/text.h"
 
 namespace korvel::db {
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "util/text.h"
+
 namespace korvel::db {
 
 namespace {

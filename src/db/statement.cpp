@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "db/connection.h"
+#include "util/text.h"
 
 namespace korvel::db {
 

@@ -82,6 +82,4 @@ ClockText date_text(const Date& date);
 std::string format_time(const Time& time);
 ClockText time_text(const Time& time);
 
-bool is_valid_utf8(std::string_view bytes);
-
 }  // namespace korvel::db

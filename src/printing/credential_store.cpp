@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "db/value.h"
-#include "startup/data_folder.h"
-#include "startup/whole_file.h"
+#include "util/data_folder.h"
+#include "util/text.h"
+#include "util/whole_file.h"
 
 namespace korvel::printing {
 
@@ -20,12 +20,12 @@ constexpr std::string_view kStoreFile = "credential_store.json";
 // The whole store: an object of services, each an object of accounts and their texts.
 // A missing file is an empty store.
 Result<nlohmann::json> load_store() {
-  auto text = startup::read_file(credential_store_path());
+  auto text = util::read_file(credential_store_path());
   if (!text) {
     if (text.error() == ENOENT) return nlohmann::json::object();
     return fail(std::strerror(text.error()));
   }
-  if (!db::is_valid_utf8(*text)) return fail("the credential store is damaged: it is not UTF-8 text");
+  if (!is_valid_utf8(*text)) return fail("the credential store is damaged: it is not UTF-8 text");
   auto store = nlohmann::json::parse(*text, nullptr, false);
   if (!store.is_object()) return fail("the credential store is damaged: it is not a JSON object");
   return store;
@@ -33,7 +33,7 @@ Result<nlohmann::json> load_store() {
 
 }  // namespace
 
-fs::path credential_store_path() { return startup::data_folder_path() / kStoreFile; }
+fs::path credential_store_path() { return util::data_folder_path() / kStoreFile; }
 
 Result<std::optional<std::string>> read_credential(const CredentialEntry& entry) {
   KORVEL_TRY(const nlohmann::json store, load_store());
@@ -55,8 +55,8 @@ Result<void> write_credentials(std::span<const CredentialValue> values) {
     service[std::string(value.entry.account)] = std::string(value.text);
   }
   const fs::path file = credential_store_path();
-  if (auto folder = startup::create_private_folders(file.parent_path()); !folder) return fail(folder.error());
-  return startup::replace_file(file, store.dump(2) + "\n");
+  if (auto folder = util::create_private_folders(file.parent_path()); !folder) return fail(folder.error());
+  return util::replace_file(file, store.dump(2) + "\n");
 }
 
 }  // namespace korvel::printing

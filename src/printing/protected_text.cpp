@@ -9,8 +9,8 @@
 #include <mutex>
 #include <vector>
 
-#include "startup/data_folder.h"
-#include "startup/whole_file.h"
+#include "util/data_folder.h"
+#include "util/whole_file.h"
 
 namespace korvel::printing {
 
@@ -47,10 +47,10 @@ bool sodium_ready() {
   return ready;
 }
 
-fs::path key_path() { return startup::data_folder_path() / kKeyFile; }
+fs::path key_path() { return util::data_folder_path() / kKeyFile; }
 
 Result<Key> read_key(const fs::path& file) {
-  auto read = startup::read_file(file);
+  auto read = util::read_file(file);
   if (!read) return fail(std::strerror(read.error()));
   std::string text = std::move(*read);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
@@ -68,10 +68,10 @@ Result<Key> key_for_sealing() {
   const std::lock_guard lock(making);
   const fs::path file = key_path();
   if (::access(file.c_str(), F_OK) == 0) return read_key(file);
-  if (auto folder = startup::create_private_folders(file.parent_path()); !folder) return fail(folder.error());
+  if (auto folder = util::create_private_folders(file.parent_path()); !folder) return fail(folder.error());
   Key key;
   randombytes_buf(key.data(), key.size());
-  startup::TempFile temp(file);
+  util::TempFile temp(file);
   if (temp.fd() < 0) return fail(std::strerror(temp.error()));
   const std::string text = to_base64(key.data(), key.size()) + "\n";
   if (::write(temp.fd(), text.data(), text.size()) != static_cast<ssize_t>(text.size())) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "util/text.h"
+
 namespace korvel::printing {
 
 namespace {
@@ -42,27 +44,14 @@ std::vector<CodePoint> code_points(std::string_view text) {
   return out;
 }
 
-// The characters with the Unicode White_Space property.
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 }  // namespace
 
 std::string truncate_receipt_text(std::string_view text) {
-  const std::vector<CodePoint> points = code_points(text);
-  std::size_t first = 0;
-  std::size_t last = points.size();
-  while (first < last && is_white_space(points[first].value)) ++first;
-  while (last > first && is_white_space(points[last - 1].value)) --last;
-  if (first == last) return {};
-  const std::size_t start = points[first].offset;
-  if (last - first <= kLineCharacters) {
-    return std::string(text.substr(start, points[last - 1].offset + points[last - 1].length - start));
-  }
-  const CodePoint& kept = points[first + kLineCharacters - 2];
-  std::string cut(text.substr(start, kept.offset + kept.length - start));
+  const std::string_view trimmed = trim_blanks(text);
+  const std::vector<CodePoint> points = code_points(trimmed);
+  if (points.size() <= kLineCharacters) return std::string(trimmed);
+  const CodePoint& kept = points[kLineCharacters - 2];
+  std::string cut(trimmed.substr(0, kept.offset + kept.length));
   cut += kEllipsis;
   return cut;
 }

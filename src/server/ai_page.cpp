@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include "db/value.h"
 #include "server/server_log.h"
-#include "startup/whole_file.h"
+#include "util/text.h"
+#include "util/whole_file.h"
 
 namespace korvel::server {
 
@@ -154,7 +154,7 @@ std::string find_ai_page(const std::vector<fs::path>& candidates, std::string_vi
     struct stat attributes {};
     if (::stat(candidate.c_str(), &attributes) != 0) continue;
     // Only the first page that exists counts, readable or not.
-    if (auto text = startup::read_file(candidate); text && db::is_valid_utf8(*text)) {
+    if (auto text = util::read_file(candidate); text && is_valid_utf8(*text)) {
       log_out("📄 Serving ai.html from file: " + candidate.string());
       return std::move(*text);
     }

@@ -1,11 +1,11 @@
 #include "server/credentials_file.h"
 
-#include "db/value.h"
 #include "json/writer.h"
 #include "printing/protected_text.h"
 #include "server/credentials_json.h"
-#include "startup/data_folder.h"
-#include "startup/whole_file.h"
+#include "util/data_folder.h"
+#include "util/text.h"
+#include "util/whole_file.h"
 
 namespace korvel::server {
 
@@ -33,19 +33,19 @@ Result<void> write_credentials_file(const fs::path& file, const records::PuterCr
                     "Failed to write credentials: ");
   const std::string text = credentials_file_text({credentials.app_id, std::move(sealed)});
   if (file.has_parent_path()) {
-    if (auto made = startup::create_private_folders(file.parent_path()); !made) {
+    if (auto made = util::create_private_folders(file.parent_path()); !made) {
       return fail("Failed to create directory: " + made.error());
     }
   }
-  if (auto written = startup::replace_file(file, text); !written) {
+  if (auto written = util::replace_file(file, text); !written) {
     return fail("Failed to write credentials: " + written.error());
   }
   return {};
 }
 
 std::expected<records::PuterCredentials, CredentialsFileFailure> read_credentials_file(const fs::path& file) {
-  const auto text = startup::read_file(file);
-  if (!text || !db::is_valid_utf8(*text)) return std::unexpected(CredentialsFileFailure{true, {}});
+  const auto text = util::read_file(file);
+  if (!text || !is_valid_utf8(*text)) return std::unexpected(CredentialsFileFailure{true, {}});
   auto record = read_puter_credentials(*text, AfterValue::nothing);
   if (!record) {
     return std::unexpected(CredentialsFileFailure{false, "Failed to parse credentials: " + record.error().text});

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "db/value.h"
 #include "records/json_value.h"
+#include "util/text.h"
 
 namespace korvel::server {
 
@@ -177,7 +177,7 @@ class Reader {
       }
     }
     if (out == nullptr) return true;
-    if (!db::is_valid_utf8(value)) return syntax_here("invalid unicode code point");
+    if (!is_valid_utf8(value)) return syntax_here("invalid unicode code point");
     *out = std::move(value);
     return true;
   }

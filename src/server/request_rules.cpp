@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "json/writer.h"
+#include "util/text.h"
 
 namespace korvel::server {
 
@@ -13,12 +14,6 @@ std::string lower_ascii(std::string_view text) {
   std::string out(text);
   std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
-}
-
-std::string_view trim_http_blanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace
@@ -38,7 +33,7 @@ std::optional<std::string> allowed_origin(std::string_view origin, std::string_v
 }
 
 bool is_json_content_type(std::string_view content_type) {
-  const std::string essence = lower_ascii(trim_http_blanks(content_type.substr(0, content_type.find(';'))));
+  const std::string essence = lower_ascii(trim_spaces_and_tabs(content_type.substr(0, content_type.find(';'))));
   const auto slash = essence.find('/');
   if (slash == std::string::npos || essence.substr(0, slash) != "application") return false;
   const std::string_view subtype = std::string_view(essence).substr(slash + 1);

@@ -6,7 +6,7 @@
 
 #include "shell/app_context.h"
 #include "shell/bridge.h"
-#include "shell/plugin.h"
+#include "shell/plugins/plugin.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 

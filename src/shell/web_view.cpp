@@ -4,8 +4,8 @@
 #include <string>
 
 #include "shell/opener.h"
+#include "shell/plugins/update/version.h"
 #include "shell/shell_runtime.h"
-#include "shell/update/version.h"
 
 namespace korvel::shell {
 

@@ -4,15 +4,15 @@
 #include <string>
 #include <utility>
 
-#include "staff/one_row.h"
-#include "startup/locked_database.h"
-#include "trade/paged_list.h"
+#include "store/locked_database.h"
+#include "store/one_row.h"
+#include "store/paged_list.h"
 
 namespace korvel::staff {
 namespace {
 
 using records::Deduction;
-using startup::with_open_database;
+using store::with_open_database;
 
 // Every read but the read-back of a new deduction gives a NULL year or month their defaults.
 #define KORVEL_DEDUCTION_COLUMNS                                                                                \
@@ -31,7 +31,7 @@ constexpr std::string_view kListFailed = "Failed to fetch deductions: ";
 constexpr std::array<std::string_view, 6> kSortColumns = {"year", "rate", "month", "amount", "currency", "created_at"};
 
 // Searched in the currency, the month name and the year as text.
-constexpr trade::PagedList kDeductions = {
+constexpr store::PagedList kDeductions = {
     .table = "deductions",
     .columns = KORVEL_DEDUCTION_COLUMNS,
     .filter = "WHERE (currency LIKE ? OR month LIKE ? OR CAST(year AS CHAR) LIKE ?)",
@@ -55,7 +55,7 @@ Result<std::vector<Deduction>> read_list(db::Database& db, std::string_view tail
 
 Result<Deduction> get_deduction(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) {
-    return read_one(db, kSelectById, db::params(id), map_deduction, kFetchFailed, "Deduction not found");
+    return store::read_one(db, kSelectById, db::params(id), map_deduction, kFetchFailed, "Deduction not found");
   });
 }
 
@@ -64,7 +64,7 @@ Result<records::PaginatedResponse<Deduction>> get_deductions(db::DbState& state,
                                                              const std::optional<std::string>& search,
                                                              const std::optional<std::string>& sort_by,
                                                              const std::optional<std::string>& sort_order) {
-  return trade::locked_page(state, kDeductions, {page, per_page, search, sort_by, sort_order}, map_deduction);
+  return store::locked_page(state, kDeductions, {page, per_page, search, sort_by, sort_order}, map_deduction);
 }
 
 Result<std::vector<Deduction>> get_deductions_by_employee(db::DbState& state, std::int64_t employee_id) {
@@ -86,11 +86,11 @@ Result<Deduction> create_deduction(db::DbState& state, std::int64_t employee_id,
                                    std::string currency, double rate, double amount) {
   return with_open_database(state, [&](db::Database& db) {
     const db::Params values = db::params(employee_id, year, month, currency, rate, amount);
-    return write_then_read(
+    return store::write_then_read(
         db, "INSERT INTO deductions (employee_id, year, month, currency, rate, amount) VALUES (?, ?, ?, ?, ?, ?)",
         values, "Failed to insert deduction: ", [&] {
-          return read_one(db, kSelectCreated, values, map_deduction, kFetchFailed,
-                          "Failed to retrieve created deduction");
+          return store::read_one(db, kSelectCreated, values, map_deduction, kFetchFailed,
+                                 "Failed to retrieve created deduction");
         });
   });
 }
@@ -98,21 +98,21 @@ Result<Deduction> create_deduction(db::DbState& state, std::int64_t employee_id,
 Result<Deduction> update_deduction(db::DbState& state, std::int64_t id, std::int64_t employee_id, std::int32_t year,
                                    std::string month, std::string currency, double rate, double amount) {
   return with_open_database(state, [&](db::Database& db) {
-    return write_then_read(db,
-                           "UPDATE deductions SET employee_id = ?, year = ?, month = ?, currency = ?, rate = ?, "
-                           "amount = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
-                           db::params(employee_id, year, month, currency, rate, amount, id),
-                           "Failed to update deduction: ", [&] {
-                             return read_one(db, kSelectById, db::params(id), map_deduction, kFetchFailed,
-                                             "Failed to retrieve updated deduction");
-                           });
+    return store::write_then_read(db,
+                                  "UPDATE deductions SET employee_id = ?, year = ?, month = ?, currency = ?, rate = ?, "
+                                  "amount = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
+                                  db::params(employee_id, year, month, currency, rate, amount, id),
+                                  "Failed to update deduction: ", [&] {
+                                    return store::read_one(db, kSelectById, db::params(id), map_deduction, kFetchFailed,
+                                                           "Failed to retrieve updated deduction");
+                                  });
   });
 }
 
 Result<std::string> delete_deduction(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) {
-    return delete_by_id(db, "DELETE FROM deductions WHERE id = ?", id,
-                        "Failed to delete deduction: ", "Deduction deleted successfully");
+    return store::delete_by_id(db, "DELETE FROM deductions WHERE id = ?", id,
+                               "Failed to delete deduction: ", "Deduction deleted successfully");
   });
 }
 

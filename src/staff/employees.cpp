@@ -3,15 +3,15 @@
 #include <array>
 #include <utility>
 
-#include "staff/one_row.h"
-#include "startup/locked_database.h"
-#include "trade/paged_list.h"
+#include "store/locked_database.h"
+#include "store/one_row.h"
+#include "store/paged_list.h"
 
 namespace korvel::staff {
 namespace {
 
 using records::Employee;
-using startup::with_open_database;
+using store::with_open_database;
 
 #define KORVEL_EMPLOYEE_COLUMNS \
   "id, full_name, phone, email, address, position, hire_date, base_salary, photo_path, notes, created_at, updated_at"
@@ -24,7 +24,7 @@ constexpr std::string_view kFetchFailed = "Failed to fetch employee: ";
 constexpr std::array<std::string_view, 8> kSortColumns = {"full_name", "phone",     "email",       "address",
                                                           "position",  "hire_date", "base_salary", "created_at"};
 
-constexpr trade::PagedList kEmployees = {
+constexpr store::PagedList kEmployees = {
     .table = "employees",
     .columns = KORVEL_EMPLOYEE_COLUMNS,
     .filter = "WHERE (full_name LIKE ? OR phone LIKE ? OR email LIKE ? OR position LIKE ?)",
@@ -43,7 +43,7 @@ const auto map_employee =
 
 Result<Employee> get_employee(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) {
-    return read_one(db, kSelectById, db::params(id), map_employee, kFetchFailed, "Employee not found");
+    return store::read_one(db, kSelectById, db::params(id), map_employee, kFetchFailed, "Employee not found");
   });
 }
 
@@ -51,7 +51,7 @@ Result<records::PaginatedResponse<Employee>> get_employees(db::DbState& state, s
                                                            const std::optional<std::string>& search,
                                                            const std::optional<std::string>& sort_by,
                                                            const std::optional<std::string>& sort_order) {
-  return trade::locked_page(state, kEmployees, {page, per_page, search, sort_by, sort_order}, map_employee);
+  return store::locked_page(state, kEmployees, {page, per_page, search, sort_by, sort_order}, map_employee);
 }
 
 Result<Employee> create_employee(db::DbState& state, std::string full_name, std::string phone,
@@ -60,14 +60,14 @@ Result<Employee> create_employee(db::DbState& state, std::string full_name, std:
                                  std::optional<double> base_salary, std::optional<std::string> photo_path,
                                  std::optional<std::string> notes) {
   return with_open_database(state, [&](db::Database& db) {
-    return write_then_read(
+    return store::write_then_read(
         db,
         "INSERT INTO employees (full_name, phone, email, address, position, hire_date, base_salary, photo_path, "
         "notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
         db::params(full_name, phone, email, address, position, hire_date, base_salary, photo_path, notes),
         "Failed to insert employee: ", [&] {
-          return read_one(db, kSelectCreated, db::params(full_name, phone), map_employee, kFetchFailed,
-                          "Failed to retrieve created employee");
+          return store::read_one(db, kSelectCreated, db::params(full_name, phone), map_employee, kFetchFailed,
+                                 "Failed to retrieve created employee");
         });
   });
 }
@@ -80,21 +80,21 @@ Result<Employee> update_employee(db::DbState& state, std::int64_t id, std::strin
   return with_open_database(state, [&](db::Database& db) {
     db::Params values =
         db::params(full_name, phone, email, address, position, hire_date, base_salary, photo_path, notes, id);
-    return write_then_read(
+    return store::write_then_read(
         db,
         "UPDATE employees SET full_name = ?, phone = ?, email = ?, address = ?, position = ?, hire_date = ?, "
         "base_salary = ?, photo_path = ?, notes = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
         std::move(values), "Failed to update employee: ", [&] {
-          return read_one(db, kSelectById, db::params(id), map_employee, kFetchFailed,
-                          "Failed to retrieve updated employee");
+          return store::read_one(db, kSelectById, db::params(id), map_employee, kFetchFailed,
+                                 "Failed to retrieve updated employee");
         });
   });
 }
 
 Result<std::string> delete_employee(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) {
-    return delete_by_id(db, "DELETE FROM employees WHERE id = ?", id,
-                        "Failed to delete employee: ", "Employee deleted successfully");
+    return store::delete_by_id(db, "DELETE FROM employees WHERE id = ?", id,
+                               "Failed to delete employee: ", "Employee deleted successfully");
   });
 }
 

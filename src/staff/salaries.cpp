@@ -3,15 +3,15 @@
 #include <array>
 #include <utility>
 
-#include "staff/one_row.h"
-#include "startup/locked_database.h"
-#include "trade/paged_list.h"
+#include "store/locked_database.h"
+#include "store/one_row.h"
+#include "store/paged_list.h"
 
 namespace korvel::staff {
 namespace {
 
 using records::Salary;
-using startup::with_open_database;
+using store::with_open_database;
 
 constexpr std::string_view kSelectById =
     "SELECT id, employee_id, year, month, amount, COALESCE(deductions, 0) as deductions, notes, created_at, "
@@ -25,7 +25,7 @@ constexpr std::string_view kFetchFailed = "Failed to fetch salary: ";
 constexpr std::array<std::string_view, 4> kSortColumns = {"year", "month", "amount", "created_at"};
 
 // Searched in the year as text, the month name and the employee's full name.
-constexpr trade::PagedList kSalaries = {
+constexpr store::PagedList kSalaries = {
     .table = "salaries",
     .alias = "s",
     .columns =
@@ -49,7 +49,7 @@ const auto map_salary = db::columns<Salary>(&Salary::id, &Salary::employee_id, &
 
 Result<Salary> get_salary(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) {
-    return read_one(db, kSelectById, db::params(id), map_salary, kFetchFailed, "Salary not found");
+    return store::read_one(db, kSelectById, db::params(id), map_salary, kFetchFailed, "Salary not found");
   });
 }
 
@@ -57,7 +57,7 @@ Result<records::PaginatedResponse<Salary>> get_salaries(db::DbState& state, std:
                                                         const std::optional<std::string>& search,
                                                         const std::optional<std::string>& sort_by,
                                                         const std::optional<std::string>& sort_order) {
-  return trade::locked_page(state, kSalaries, {page, per_page, search, sort_by, sort_order}, map_salary);
+  return store::locked_page(state, kSalaries, {page, per_page, search, sort_by, sort_order}, map_salary);
 }
 
 Result<std::vector<Salary>> get_salaries_by_employee(db::DbState& state, std::int64_t employee_id) {
@@ -75,11 +75,11 @@ Result<std::vector<Salary>> get_salaries_by_employee(db::DbState& state, std::in
 Result<Salary> create_salary(db::DbState& state, std::int64_t employee_id, std::int32_t year, std::string month,
                              double amount, double deductions, std::optional<std::string> notes) {
   return with_open_database(state, [&](db::Database& db) {
-    return write_then_read(
+    return store::write_then_read(
         db, "INSERT INTO salaries (employee_id, year, month, amount, deductions, notes) VALUES (?, ?, ?, ?, ?, ?)",
         db::params(employee_id, year, month, amount, deductions, notes), "Failed to insert salary: ", [&] {
-          return read_one(db, kSelectCreated, db::params(employee_id, year, month), map_salary, kFetchFailed,
-                          "Failed to retrieve created salary");
+          return store::read_one(db, kSelectCreated, db::params(employee_id, year, month), map_salary, kFetchFailed,
+                                 "Failed to retrieve created salary");
         });
   });
 }
@@ -87,21 +87,21 @@ Result<Salary> create_salary(db::DbState& state, std::int64_t employee_id, std::
 Result<Salary> update_salary(db::DbState& state, std::int64_t id, std::int64_t employee_id, std::int32_t year,
                              std::string month, double amount, double deductions, std::optional<std::string> notes) {
   return with_open_database(state, [&](db::Database& db) {
-    return write_then_read(db,
-                           "UPDATE salaries SET employee_id = ?, year = ?, month = ?, amount = ?, deductions = ?, "
-                           "notes = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
-                           db::params(employee_id, year, month, amount, deductions, notes, id),
-                           "Failed to update salary: ", [&] {
-                             return read_one(db, kSelectById, db::params(id), map_salary, kFetchFailed,
-                                             "Failed to retrieve updated salary");
-                           });
+    return store::write_then_read(
+        db,
+        "UPDATE salaries SET employee_id = ?, year = ?, month = ?, amount = ?, deductions = ?, "
+        "notes = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
+        db::params(employee_id, year, month, amount, deductions, notes, id), "Failed to update salary: ", [&] {
+          return store::read_one(db, kSelectById, db::params(id), map_salary, kFetchFailed,
+                                 "Failed to retrieve updated salary");
+        });
   });
 }
 
 Result<std::string> delete_salary(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) {
-    return delete_by_id(db, "DELETE FROM salaries WHERE id = ?", id,
-                        "Failed to delete salary: ", "Salary deleted successfully");
+    return store::delete_by_id(db, "DELETE FROM salaries WHERE id = ?", id,
+                               "Failed to delete salary: ", "Salary deleted successfully");
   });
 }
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 
 namespace korvel::startup {
 
@@ -116,7 +116,7 @@ Result<std::int64_t> insert_coa_category(db::Database& db, std::optional<std::in
 }
 
 Result<std::string> init_standard_coa_categories(db::DbState& state) {
-  return with_open_database(state, fill_standard_chart);
+  return store::with_open_database(state, fill_standard_chart);
 }
 
 }  // namespace korvel::startup

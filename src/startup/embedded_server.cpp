@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "db/database.h"
-#include "startup/data_folder.h"
 #include "startup/env_file.h"
+#include "util/data_folder.h"
 
 namespace korvel::startup {
 
@@ -141,16 +141,16 @@ Result<void> initialise(const ServerPrograms& programs, const ServerConfig& conf
 
   // The password is kept before the data exists, so that initialised data never lacks it.
   KORVEL_TRY(std::string password, random_password());
-  if (auto kept = write_private_file(config.password_file, password + "\n"); !kept) {
+  if (auto kept = util::write_private_file(config.password_file, password + "\n"); !kept) {
     return fail("Failed to keep the root password: " + kept.error());
   }
 
-  RunSpec command(programs.install_tool,
+  util::RunSpec command(programs.install_tool,
                   {"--no-defaults", "--datadir=" + config.data_dir.string(), "--auth-root-authentication-method=normal",
                    "--skip-test-db", "--tmpdir=" + server_tmp_dir(config).string()});
   command.working_dir = programs.base_dir;
-  command.out = NullDevice{};
-  command.err = NullDevice{};
+  command.out = util::NullDevice{};
+  command.err = util::NullDevice{};
   if (programs.bundled) command.args.push_back("--basedir=" + programs.base_dir.string());
   for (std::string& arg : user_args()) command.args.push_back(std::move(arg));
 
@@ -175,7 +175,7 @@ bool password_is_plain(const std::string& password) {
   return true;
 }
 
-Result<void> wait_until_ready(ChildProcess& child, const db::ConnectOptions& options,
+Result<void> wait_until_ready(util::ChildProcess& child, const db::ConnectOptions& options,
                               std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (true) {
@@ -235,25 +235,25 @@ Result<EmbeddedServer> start_embedded_mariadb(const ServerPrograms& programs, co
   if (!path_exists(programs.server)) return fail("mariadbd not found at " + programs.server.string());
 
   const fs::path init_file = config.password_file.string() + ".sql";
-  if (auto written = write_private_file(init_file, init_sql(*password)); !written) {
+  if (auto written = util::write_private_file(init_file, init_sql(*password)); !written) {
     return fail("Failed to start mariadbd: " + written.error());
   }
   const fs::path tmp_dir = server_tmp_dir(config);
-  RunSpec command(
+  util::RunSpec command(
       programs.server,
       {"--no-defaults", "--datadir=" + config.data_dir.string(), "--port=" + std::to_string(config.port),
        "--skip-networking=0", "--bind-address=127.0.0.1", "--socket=" + (config.data_dir / "mysqld.sock").string(),
        "--pid-file=" + (config.data_dir / "mysqld.pid").string(), "--init-file=" + init_file.string(),
        "--tmpdir=" + tmp_dir.string()});
   command.working_dir = programs.base_dir;
-  command.in = NullDevice{};
-  command.out = NullDevice{};
-  command.err = NullDevice{};
+  command.in = util::NullDevice{};
+  command.out = util::NullDevice{};
+  command.err = util::NullDevice{};
   command.die_with_parent = true;
   if (programs.bundled) command.args.push_back("--basedir=" + programs.base_dir.string());
   for (std::string& arg : user_args()) command.args.push_back(std::move(arg));
 
-  auto child = spawn(command);
+  auto child = util::spawn(command);
   if (!child) {
     fs::remove(init_file, error);
     return fail("Failed to start mariadbd: " + child.error());

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "db/connect_options.h"
-#include "startup/process.h"
 #include "util/guarded.h"
+#include "util/process.h"
 #include "util/result.h"
 
 namespace korvel::startup {
@@ -62,7 +62,7 @@ class EmbeddedServer {
 
  private:
   friend Result<EmbeddedServer> start_embedded_mariadb(const ServerPrograms&, const ServerConfig&);
-  ChildProcess child_;
+  util::ChildProcess child_;
   db::ConnectOptions options_;
   bool initialised_now_ = false;
 };

@@ -7,26 +7,12 @@
 #include <sstream>
 #include <system_error>
 
-#include "db/value.h"
+#include "util/environment.h"
+#include "util/text.h"
 
 namespace korvel::startup {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> env_text(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  std::string text(value);
-  if (!db::is_valid_utf8(text)) return std::nullopt;
-  return text;
-}
-
-Result<void> set_env(const char* name, std::string_view value) {
-  const std::string text(value);
-  if (text.find('\0') != std::string::npos) return fail("a value cannot hold a NUL character");
-  if (::setenv(name, text.c_str(), 1) != 0) return fail(std::strerror(errno));
-  return {};
-}
 
 namespace {
 
@@ -41,13 +27,6 @@ bool is_key(std::string_view key) {
   return true;
 }
 
-std::string_view trim_blanks(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 Result<void> apply_env_text(std::string_view text) {
@@ -59,13 +38,14 @@ Result<void> apply_env_text(std::string_view text) {
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
-    const std::string_view head = trim_blanks(line);
+    const std::string_view head = trim_spaces_and_tabs(line);
     if (head.empty() || head.front() == '#') continue;
     const auto equals = line.find('=');
-    std::string_view key = equals == std::string_view::npos ? std::string_view{} : trim_blanks(line.substr(0, equals));
+    std::string_view key =
+        equals == std::string_view::npos ? std::string_view{} : trim_spaces_and_tabs(line.substr(0, equals));
     const std::string_view value = equals == std::string_view::npos ? std::string_view{} : line.substr(equals + 1);
     // Shell-style files put "export " before the key.
-    if (key.starts_with("export ") || key.starts_with("export\t")) key = trim_blanks(key.substr(7));
+    if (key.starts_with("export ") || key.starts_with("export\t")) key = trim_spaces_and_tabs(key.substr(7));
     if (!is_key(key) || value.find('\0') != std::string_view::npos) {
       return fail("malformed line " + std::to_string(number));
     }

@@ -9,12 +9,6 @@
 
 namespace korvel::startup {
 
-// A variable of the process environment as text: absent when unset or not valid UTF-8.
-std::optional<std::string> env_text(const char* name);
-
-// Sets (replacing) a variable of the process environment.
-Result<void> set_env(const char* name, std::string_view value);
-
 // Applies `.env` text: KEY=VALUE lines (blanks and "export " before the key allowed),
 // "#" comment lines and blank lines. The value is
 // everything after the first "=", taken literally (no quotes, escapes or comments), so a

@@ -8,6 +8,7 @@
 
 #include "db/database.h"
 #include "startup/schema_sql.h"
+#include "store/base_currency.h"
 
 namespace korvel::startup {
 
@@ -26,10 +27,8 @@ bool is_duplicate_column(std::string_view error) {
 
 // The base currency, else the first currency there is, else 1.
 Result<std::int64_t> fallback_currency(db::Database& db) {
-  KORVEL_TRY_PREFIX(auto base,
-                    db.query("SELECT id FROM currencies WHERE base = 1 LIMIT 1", {}, db::single<std::int64_t>()),
-                    "Failed to get base currency: ");
-  if (!base.empty()) return base.front();
+  KORVEL_TRY(const auto base, store::base_currency_id(db));
+  if (base) return *base;
   auto any = db.query("SELECT id FROM currencies LIMIT 1", {}, db::single<std::int64_t>());
   if (any && !any->empty()) return any->front();
   return 1;

@@ -10,8 +10,8 @@
 #include "db/database.h"
 #include "db/named_lock.h"
 #include "startup/migrations.h"
-#include "startup/passwords.h"
 #include "startup/schema_sql.h"
+#include "users/passwords.h"
 
 namespace korvel::startup {
 

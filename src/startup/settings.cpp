@@ -4,9 +4,10 @@
 #include <system_error>
 #include <vector>
 
-#include "db/value.h"
-#include "startup/data_folder.h"
 #include "startup/env_file.h"
+#include "util/data_folder.h"
+#include "util/environment.h"
+#include "util/text.h"
 
 namespace korvel::startup {
 
@@ -30,46 +31,17 @@ namespace {
 
 constexpr std::array<const char*, 5> kKeys = {kMysqlHost, kMysqlPort, kMysqlUser, kMysqlPassword, kMysqlDatabase};
 
-std::string or_default(const char* name, std::string_view fallback) {
-  auto value = env_text(name);
-  return value ? *value : std::string(fallback);
-}
-
 }  // namespace
-
-std::uint16_t port_from_text(const std::optional<std::string>& text) {
-  if (!text) return kDefaultPort;
-  std::string_view digits = *text;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  if (digits.empty()) return kDefaultPort;
-  unsigned long value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return kDefaultPort;
-    value = value * 10 + static_cast<unsigned long>(c - '0');
-    if (value > 65535) return kDefaultPort;
-  }
-  return static_cast<std::uint16_t>(value);
-}
-
-db::ConnectOptions mysql_opts_from_env() {
-  db::ConnectOptions options;
-  options.host = or_default(kMysqlHost, kDefaultHost);
-  options.port = port_from_text(env_text(kMysqlPort));
-  options.user = env_text(kMysqlUser);
-  options.password = env_text(kMysqlPassword);
-  options.database = env_text(kMysqlDatabase);
-  return options;
-}
 
 records::EnvConfig get_env_config() {
   records::EnvConfig settings;
   std::error_code error;
-  settings.has_env_file = fs::exists(fs::symlink_status(data_folder_env_path(), error));
-  settings.host = or_default(kMysqlHost, kDefaultHost);
+  settings.has_env_file = fs::exists(fs::symlink_status(util::data_folder_env_path(), error));
+  settings.host = env_text_or(kMysqlHost, kDefaultHost);
   settings.port = port_from_text(env_text(kMysqlPort));
-  settings.user = or_default(kMysqlUser, "");
-  settings.password = or_default(kMysqlPassword, "");
-  settings.database = or_default(kMysqlDatabase, kDefaultDatabase);
+  settings.user = env_text_or(kMysqlUser, "");
+  settings.password = env_text_or(kMysqlPassword, "");
+  settings.database = env_text_or(kMysqlDatabase, kDefaultDatabase);
   return settings;
 }
 
@@ -124,7 +96,7 @@ Result<void> save_env_config(std::string_view host, std::uint16_t port, std::str
     }
   }
 
-  const fs::path folder = data_folder_path();
+  const fs::path folder = util::data_folder_path();
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) return fail("Failed to create config dir: " + error.message());
@@ -133,10 +105,10 @@ Result<void> save_env_config(std::string_view host, std::uint16_t port, std::str
   std::string base(kEnvTemplate);
   if (fs::exists(fs::symlink_status(file, error))) {
     // An unreadable file, or one that is not UTF-8, gives way to the template.
-    if (auto text = read_whole_file(file); text && db::is_valid_utf8(*text)) base = std::move(*text);
+    if (auto text = read_whole_file(file); text && is_valid_utf8(*text)) base = std::move(*text);
   }
 
-  if (auto written = write_private_file(file, rewrite_env_text(base, values)); !written) {
+  if (auto written = util::write_private_file(file, rewrite_env_text(base, values)); !written) {
     return fail("Failed to write .env: " + written.error());
   }
   (void)load_env_file(file);

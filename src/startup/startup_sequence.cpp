@@ -8,9 +8,9 @@
 #include <system_error>
 #include <thread>
 
-#include "startup/data_folder.h"
 #include "startup/env_file.h"
 #include "startup/settings.h"
+#include "util/data_folder.h"
 
 namespace korvel::startup {
 
@@ -24,7 +24,7 @@ void load_settings_from(const fs::path& current_dir, const fs::path& data_folder
   }
   fs::create_directories(data_folder, error);
   const fs::path file = data_folder / ".env";
-  if (!fs::exists(fs::symlink_status(file, error))) (void)write_private_file(file, kEnvTemplate);
+  if (!fs::exists(fs::symlink_status(file, error))) (void)util::write_private_file(file, kEnvTemplate);
   if (fs::exists(fs::symlink_status(file, error))) {
     (void)load_env_file(file);
   } else {
@@ -35,7 +35,7 @@ void load_settings_from(const fs::path& current_dir, const fs::path& data_folder
 void load_settings_at_start() {
   std::error_code error;
   const fs::path current = fs::current_path(error);
-  load_settings_from(error ? fs::path(".") : current, data_folder_path());
+  load_settings_from(error ? fs::path(".") : current, util::data_folder_path());
 }
 
 namespace {
@@ -72,7 +72,7 @@ Result<void> point_settings_at(const db::ConnectOptions& options) {
 
 std::optional<fs::path> server_folder(const SetupOptions& options) {
   if (!options.data_folder) {
-    auto ensured = ensure_data_folder();
+    auto ensured = util::ensure_data_folder();
     return ensured ? std::optional<fs::path>(*ensured) : std::nullopt;
   }
   std::error_code error;

@@ -3,6 +3,7 @@
 
 #include "db/json_values.h"
 #include "db/open_database.h"
+#include "util/text.h"
 
 namespace korvel::db {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "db/commands/connection_commands.h"
-#include "db/commands/statement_commands.h"
+#include "db_commands/connection_commands.h"
+#include "db_commands/statement_commands.h"
 #include "records/describe.h"
 #include "support/test_db.h"
 

@@ -14,8 +14,8 @@
 #include "commands/dispatch.h"
 #include "printing/credential_store.h"
 #include "printing/protected_text.h"
-#include "startup/data_folder.h"
 #include "support/file_checks.h"
+#include "util/data_folder.h"
 
 namespace korvel::printing {
 namespace {
@@ -61,7 +61,7 @@ TEST_F(CredentialStore, GivesBackExactlyWhatWasStoredLast) {
 
 TEST_F(CredentialStore, KeepsNothingInTheClearAndOnlyForItsOwner) {
   ASSERT_EQ(store("visible-app-id-123", "secret-token-456"), "null");
-  const fs::path folder = startup::data_folder_path();
+  const fs::path folder = util::data_folder_path();
   const std::string stored = test::file_text(credential_store_path());
   EXPECT_EQ(stored.find("visible-app-id-123"), std::string::npos) << stored;
   EXPECT_EQ(stored.find("secret-token-456"), std::string::npos) << stored;
@@ -84,7 +84,7 @@ TEST_F(CredentialStore, AnswersNullWhenAnEntryIsMissing) {
 }
 
 TEST_F(CredentialStore, ADamagedStoreIsAnErrorAndTheNextStoreMendsIt) {
-  fs::create_directories(startup::data_folder_path());
+  fs::create_directories(util::data_folder_path());
   std::ofstream(credential_store_path()) << "{ not json";
   EXPECT_TRUE(get().starts_with("error: Failed to get Puter app ID: the credential store is damaged")) << get();
   std::ofstream(credential_store_path()) << R"({"tessaro_app": {"puter_app_id": 5, "puter_auth_token": "t"}})";

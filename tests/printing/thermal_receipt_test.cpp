@@ -10,8 +10,8 @@
 #include "commands/app_state.h"
 #include "commands/dispatch.h"
 #include "printing/fake_printer.h"
+#include "printing/receipt_printer.h"
 #include "printing/receipt_text.h"
-#include "printing/thermal_receipt.h"
 
 namespace korvel::printing {
 namespace {

@@ -5,7 +5,7 @@
 #include "commands/app_state.h"
 #include "commands/dispatch.h"
 #include "shell/bridge.h"
-#include "shell/plugin.h"
+#include "shell/plugins/plugin.h"
 #include "shell/support/fixture.h"
 
 namespace korvel::shell {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "shell/plugin.h"
+#include "shell/plugins/plugin.h"
 #include "shell/support/fixture.h"
 #include "shell/support/update_feed.h"
 

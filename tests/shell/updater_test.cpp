@@ -7,11 +7,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "shell/plugins/update/minisign.h"
+#include "shell/plugins/update/updater.h"
+#include "shell/plugins/update/version.h"
+#include "shell/plugins/update/zip.h"
 #include "shell/support/update_feed.h"
-#include "shell/update/minisign.h"
-#include "shell/update/updater.h"
-#include "shell/update/version.h"
-#include "shell/update/zip.h"
 
 namespace korvel::shell::update {
 namespace {

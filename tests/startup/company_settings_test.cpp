@@ -4,7 +4,7 @@
 #include <string>
 
 #include "records/describe.h"
-#include "startup/company_settings.h"
+#include "startup/company_settings_table.h"
 #include "startup/schema_fixture.h"
 
 namespace korvel::startup {

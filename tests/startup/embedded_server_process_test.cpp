@@ -6,14 +6,14 @@
 #include <cerrno>
 
 #include "env_fixture.h"
-#include "startup/process.h"
+#include "util/process.h"
 
 namespace korvel::startup {
 namespace {
 
 using test::TempDir;
 
-RunSpec shell(const std::string& script) { return RunSpec("/bin/sh", {"-c", script}); }
+util::RunSpec shell(const std::string& script) { return util::RunSpec("/bin/sh", {"-c", script}); }
 
 TEST(Process, RunsAndReportsHowTheChildEnded) {
   struct Case {
@@ -37,11 +37,11 @@ TEST(Process, RunsAndReportsHowTheChildEnded) {
 TEST(Process, RedirectsToFilesAndWorksInTheGivenFolder) {
   TempDir tmp;
   test::write_file(tmp / "in.txt", "from the input file\n");
-  RunSpec command = shell("cat; pwd; echo oops >&2");
+  util::RunSpec command = shell("cat; pwd; echo oops >&2");
   command.working_dir = tmp.path();
-  command.in = ToFile{tmp / "in.txt"};
-  command.out = ToFile{tmp / "out.txt"};
-  command.err = ToFile{tmp / "err.txt"};
+  command.in = util::ToFile{tmp / "in.txt"};
+  command.out = util::ToFile{tmp / "out.txt"};
+  command.err = util::ToFile{tmp / "err.txt"};
   auto status = run(command);
   ASSERT_TRUE(status.has_value()) << status.error();
   EXPECT_TRUE(status->success());
@@ -51,10 +51,10 @@ TEST(Process, RedirectsToFilesAndWorksInTheGivenFolder) {
 }
 
 TEST(Process, PipesBothWays) {
-  RunSpec command = shell("tr a-z A-Z");
-  command.in = Pipe{};
-  command.out = Pipe{};
-  auto child = spawn(command);
+  util::RunSpec command = shell("tr a-z A-Z");
+  command.in = util::Pipe{};
+  command.out = util::Pipe{};
+  auto child = util::spawn(command);
   ASSERT_TRUE(child.has_value()) << child.error();
   const int in = child->take_stdin_fd();
   ASSERT_EQ(::write(in, "hello", 5), 5);
@@ -69,27 +69,27 @@ TEST(Process, PipesBothWays) {
 }
 
 TEST(Process, FailuresToStartAreValues) {
-  auto missing = run(RunSpec("/nonexistent/program"));
+  auto missing = run(util::RunSpec("/nonexistent/program"));
   ASSERT_FALSE(missing.has_value());
   EXPECT_EQ(missing.error(), "No such file or directory");
 
-  RunSpec bad_folder = shell("exit 0");
+  util::RunSpec bad_folder = shell("exit 0");
   bad_folder.working_dir = "/nonexistent/folder";
   EXPECT_FALSE(run(bad_folder).has_value());
 
-  RunSpec bad_input = shell("exit 0");
-  bad_input.in = ToFile{"/nonexistent/input"};
+  util::RunSpec bad_input = shell("exit 0");
+  bad_input.in = util::ToFile{"/nonexistent/input"};
   EXPECT_FALSE(run(bad_input).has_value());
 
-  RunSpec piped = shell("exit 0");
-  piped.out = Pipe{};
+  util::RunSpec piped = shell("exit 0");
+  piped.out = util::Pipe{};
   EXPECT_FALSE(run(piped).has_value());
 }
 
 TEST(Process, StopEndsAChildThatIgnoresTerminate) {
-  RunSpec command = shell("trap '' TERM; echo ready; while :; do sleep 1; done");
-  command.out = Pipe{};
-  auto child = spawn(command);
+  util::RunSpec command = shell("trap '' TERM; echo ready; while :; do sleep 1; done");
+  command.out = util::Pipe{};
+  auto child = util::spawn(command);
   ASSERT_TRUE(child.has_value()) << child.error();
   char ready[6];
   ASSERT_EQ(::read(child->stdout_fd(), ready, sizeof ready), 6);  // the trap is set
@@ -103,7 +103,7 @@ TEST(Process, StopEndsAChildThatIgnoresTerminate) {
 TEST(Process, DroppedChildIsStopped) {
   pid_t pid = -1;
   {
-    auto child = spawn(shell("while :; do sleep 1; done"));
+    auto child = util::spawn(shell("while :; do sleep 1; done"));
     ASSERT_TRUE(child.has_value());
     pid = child->pid();
   }
@@ -118,9 +118,9 @@ TEST(Process, ChildOfADeadParentIsTerminated) {
   const pid_t parent = ::fork();
   ASSERT_GE(parent, 0);
   if (parent == 0) {
-    RunSpec command = shell("while :; do sleep 1; done");
+    util::RunSpec command = shell("while :; do sleep 1; done");
     command.die_with_parent = true;
-    auto child = spawn(command);
+    auto child = util::spawn(command);
     const pid_t pid = child ? child->pid() : -1;
     (void)!::write(report[1], &pid, sizeof pid);
     ::_exit(0);  // no destructors: the child is left to its death signal

@@ -4,6 +4,7 @@
 #include "startup/env_file.h"
 #include "startup/settings.h"
 #include "startup/startup_sequence.h"
+#include "util/environment.h"
 
 namespace korvel::startup {
 namespace {

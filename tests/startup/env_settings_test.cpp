@@ -3,6 +3,7 @@
 #include "env_fixture.h"
 #include "startup/env_file.h"
 #include "startup/settings.h"
+#include "util/environment.h"
 
 namespace korvel::startup {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "schema_fixture.h"
-#include "startup/passwords.h"
+#include "users/passwords.h"
 
 namespace korvel::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <tuple>
 #include <vector>
 
-#include "trade/batch_stock.h"
+#include "trade/catalogue/batch_stock.h"
 #include "trade/purchase_fixture.h"
 
 namespace korvel::test {
@@ -13,7 +13,7 @@ using nlohmann::json;
 
 struct BatchStock : PurchaseFixture {
   Result<double> remaining(std::int64_t purchase_item) {
-    return startup::with_open_database(
+    return store::with_open_database(
         app.db, [&](db::Database& db) { return trade::get_batch_remaining_stock(db, purchase_item); });
   }
 };

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "trade/catalogue/parties.h"
+#include "trade/catalogue/products.h"
+#include "trade/catalogue/services.h"
 #include "trade/catalogue_fixture.h"
-#include "trade/parties.h"
-#include "trade/products.h"
-#include "trade/services.h"
 
 namespace korvel::trade {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "records/party.h"
 #include "startup/schema_fixture.h"
-#include "trade/paged_list.h"
+#include "store/paged_list.h"
 
-namespace korvel::trade {
+namespace korvel::store {
 namespace {
 
 constexpr std::array<std::string_view, 2> kPartySorts = {"created_at", "full_name"};
@@ -215,4 +215,4 @@ TEST_F(PagedListTest, RefusedPagesAndFailuresRunNothingAndNameTheNoun) {
 }
 
 }  // namespace
-}  // namespace korvel::trade
+}  // namespace korvel::store

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "trade/catalogue/parties.h"
 #include "trade/catalogue_fixture.h"
-#include "trade/parties.h"
 
 namespace korvel::trade {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "startup/table_init.h"
+#include "trade/catalogue/products.h"
 #include "trade/catalogue_fixture.h"
-#include "trade/products.h"
 
 namespace korvel::trade {
 namespace {

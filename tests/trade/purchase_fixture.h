@@ -12,7 +12,7 @@
 
 #include "commands/app_state.h"
 #include "commands/dispatch.h"
-#include "startup/locked_database.h"
+#include "store/locked_database.h"
 #include "support/test_db.h"
 
 namespace korvel::test {
@@ -54,12 +54,12 @@ struct PurchaseFixture : ::testing::Test {
   }
 
   void exec(const std::string& sql) {
-    auto done = startup::with_open_database(app.db, [&](db::Database& db) { return db.execute(sql); });
+    auto done = store::with_open_database(app.db, [&](db::Database& db) { return db.execute(sql); });
     ASSERT_TRUE(done.has_value()) << sql << ": " << done.error();
   }
   // Every row of a query as JSON arrays, for comparing whole tables.
   nlohmann::json rows(const std::string& sql) {
-    auto got = startup::with_open_database(app.db, [&](db::Database& db) { return db.query_json_rows(sql, {}); });
+    auto got = store::with_open_database(app.db, [&](db::Database& db) { return db.query_json_rows(sql, {}); });
     EXPECT_TRUE(got.has_value()) << sql << ": " << (got ? "" : got.error());
     return got ? nlohmann::json::parse(*got) : nlohmann::json();
   }

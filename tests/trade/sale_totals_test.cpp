@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "trade/sale_totals.h"
+#include "trade/sales/sale_totals.h"
 
 namespace korvel::trade {
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "trade/catalogue/services.h"
 #include "trade/catalogue_fixture.h"
-#include "trade/services.h"
 
 namespace korvel::trade {
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "trade/catalogue/units.h"
 #include "trade/catalogue_fixture.h"
-#include "trade/units.h"
 
 namespace korvel::trade {
 namespace {

@@ -1,0 +1,112 @@
+#include "trade/catalogue/products.h"
+
+#include <array>
+#include <string_view>
+
+#include "store/locked_database.h"
+#include "store/one_row.h"
+#include "store/paged_list.h"
+
+namespace korvel::trade {
+namespace {
+
+using records::Product;
+
+constexpr std::string_view kColumns =
+    "id, name, description, price, currency_id, supplier_id, stock_quantity, unit, image_path, bar_code, "
+    "created_at, updated_at";
+
+constexpr std::array<std::string_view, 4> kSortColumns = {"name", "price", "created_at", "stock_quantity"};
+
+constexpr store::PagedList kProducts = {
+    .table = "products",
+    .columns = kColumns,
+    .filter = "WHERE (name LIKE ? OR bar_code LIKE ?)",
+    .filter_slots = 2,
+    .sort_columns = kSortColumns,
+    .default_order = "ORDER BY created_at DESC",
+    .noun = "products",
+};
+
+auto map_product() {
+  return db::columns<Product>(&Product::id, &Product::name, &Product::description, &Product::price,
+                              &Product::currency_id, &Product::supplier_id, &Product::stock_quantity, &Product::unit,
+                              &Product::image_path, &Product::bar_code, db::stamp(&Product::created_at),
+                              db::stamp(&Product::updated_at));
+}
+
+std::string select_products(std::string_view tail) {
+  return "SELECT " + std::string(kColumns) + " FROM products " + std::string(tail);
+}
+
+Result<Product> read_back(db::Database& db, std::string_view tail, db::Params params, std::string_view made) {
+  return store::read_one(db, select_products(tail), std::move(params), map_product(),
+                         "Failed to fetch product: ", "Failed to retrieve " + std::string(made) + " product");
+}
+
+db::Params field_params(const ProductFields& f) {
+  return db::params(f.name, f.description, f.price, f.currency_id, f.supplier_id, f.stock_quantity, f.unit,
+                    f.image_path, f.bar_code);
+}
+
+Result<std::int64_t> count_lines(db::Database& db, std::string_view table, std::int64_t product_id,
+                                 std::string_view failure) {
+  KORVEL_TRY_PREFIX(auto counts,
+                    db.query("SELECT COUNT(*) FROM " + std::string(table) + " WHERE product_id = ?",
+                             db::params(product_id), db::single<std::int64_t>()),
+                    std::string(failure));
+  return counts.empty() ? 0 : counts.front();
+}
+
+}  // namespace
+
+Result<records::PaginatedResponse<Product>> get_products(db::DbState& state, std::int64_t page, std::int64_t per_page,
+                                                         const std::optional<std::string>& search,
+                                                         const std::optional<std::string>& sort_by,
+                                                         const std::optional<std::string>& sort_order) {
+  return store::locked_page(state, kProducts, {page, per_page, search, sort_by, sort_order}, map_product());
+}
+
+Result<Product> create_product(db::DbState& state, const ProductFields& fields) {
+  return store::with_open_database(state, [&](db::Database& db) -> Result<Product> {
+    KORVEL_TRY_PREFIX(auto inserted,
+                      db.execute("INSERT INTO products (name, description, price, currency_id, supplier_id, "
+                                 "stock_quantity, unit, image_path, bar_code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                 field_params(fields)),
+                      "Failed to insert product: ");
+    (void)inserted;
+    return read_back(db, "WHERE name = ? ORDER BY id DESC LIMIT 1", db::params(fields.name), "created");
+  });
+}
+
+Result<Product> update_product(db::DbState& state, std::int64_t id, const ProductFields& fields) {
+  return store::with_open_database(state, [&](db::Database& db) -> Result<Product> {
+    db::Params params = field_params(fields);
+    params.push_back(db::to_value(id));
+    KORVEL_TRY_PREFIX(auto changed,
+                      db.execute("UPDATE products SET name = ?, description = ?, price = ?, currency_id = ?, "
+                                 "supplier_id = ?, stock_quantity = ?, unit = ?, image_path = ?, bar_code = ?, "
+                                 "updated_at = CURRENT_TIMESTAMP WHERE id = ?",
+                                 std::move(params)),
+                      "Failed to update product: ");
+    (void)changed;
+    return read_back(db, "WHERE id = ?", db::params(id), "updated");
+  });
+}
+
+Result<std::string> delete_product(db::DbState& state, std::int64_t id) {
+  return store::with_open_database(state, [&](db::Database& db) -> Result<std::string> {
+    KORVEL_TRY(const std::int64_t purchases, count_lines(db, "purchase_items", id, "Failed to check purchase items: "));
+    KORVEL_TRY(const std::int64_t sales, count_lines(db, "sale_items", id, "Failed to check sale items: "));
+    if (purchases > 0 || sales > 0) {
+      std::string reasons;
+      if (purchases > 0) reasons = "used in " + std::to_string(purchases) + " purchase(s)";
+      if (sales > 0) reasons += (reasons.empty() ? "" : " and ") + ("used in " + std::to_string(sales) + " sale(s)");
+      return fail("Cannot delete product: it is " + reasons);
+    }
+    return store::delete_by_id(db, "DELETE FROM products WHERE id = ?", id,
+                               "Failed to delete product: ", "Product deleted successfully");
+  });
+}
+
+}  // namespace korvel::trade
