@@ -29,8 +29,8 @@ Result<CompanySettings> read_first(db::Database& db, std::string_view prefix) {
 }  // namespace
 
 Result<CompanySettings> get_company_settings(db::DbState& state) {
-  return store::with_open_database(state,
-                            [](db::Database& db) { return read_first(db, "Failed to fetch company settings: "); });
+  return store::with_open_database(
+      state, [](db::Database& db) { return read_first(db, "Failed to fetch company settings: "); });
 }
 
 Result<CompanySettings> update_company_settings(db::DbState& state, const CompanySettingsUpdate& values) {

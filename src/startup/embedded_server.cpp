@@ -145,9 +145,9 @@ Result<void> initialise(const ServerPrograms& programs, const ServerConfig& conf
     return fail("Failed to keep the root password: " + kept.error());
   }
 
-  util::RunSpec command(programs.install_tool,
-                  {"--no-defaults", "--datadir=" + config.data_dir.string(), "--auth-root-authentication-method=normal",
-                   "--skip-test-db", "--tmpdir=" + server_tmp_dir(config).string()});
+  util::RunSpec command(programs.install_tool, {"--no-defaults", "--datadir=" + config.data_dir.string(),
+                                                "--auth-root-authentication-method=normal", "--skip-test-db",
+                                                "--tmpdir=" + server_tmp_dir(config).string()});
   command.working_dir = programs.base_dir;
   command.out = util::NullDevice{};
   command.err = util::NullDevice{};

@@ -49,8 +49,7 @@ Result<records::PaginatedResponse<Service>> get_services(db::DbState& state, std
 }
 
 Result<Service> get_service(db::DbState& state, std::int64_t id) {
-  return store::with_open_database(state,
-                                     [&](db::Database& db) { return read_service(db, id, "Service not found"); });
+  return store::with_open_database(state, [&](db::Database& db) { return read_service(db, id, "Service not found"); });
 }
 
 Result<Service> create_service(db::DbState& state, const std::string& name, double price,

@@ -44,7 +44,8 @@ Result<records::PaginatedResponse<records::Purchase>> get_purchases(db::DbState&
                                                                     const std::optional<std::string>& search,
                                                                     const std::optional<std::string>& sort_by,
                                                                     const std::optional<std::string>& sort_order) {
-  return store::locked_page(state, kPurchases, {page, per_page, search, sort_by, sort_order}, map_purchase_with_costs());
+  return store::locked_page(state, kPurchases, {page, per_page, search, sort_by, sort_order},
+                            map_purchase_with_costs());
 }
 
 Result<records::PaginatedResponse<records::PurchasePayment>> get_purchase_payments(

@@ -36,7 +36,8 @@ Result<records::PaginatedResponse<records::Sale>> get_sales(db::DbState& state, 
                                                             const std::optional<std::string>& search,
                                                             const std::optional<std::string>& sort_by,
                                                             const std::optional<std::string>& sort_order) {
-  return store::locked_page(state, kSales, {page, per_page, search, sort_by, sort_order}, db::as_record<records::Sale>());
+  return store::locked_page(state, kSales, {page, per_page, search, sort_by, sort_order},
+                            db::as_record<records::Sale>());
 }
 
 }  // namespace korvel::trade
