@@ -19,12 +19,12 @@ import {
   type CoaCategory,
   type Currency,
 } from '../commands/money';
-import PageHeader from '../shell/components/PageHeader';
-import Footer from '../shell/components/Footer';
-import Spinner from '../shell/components/Spinner';
-import { pageBackground } from '../shell/pages/formParts';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, EditDeleteButtons } from '../staff/staffParts';
+import PageHeader from '../kit/components/PageHeader';
+import Footer from '../kit/components/Footer';
+import Spinner from '../kit/components/Spinner';
+import { pageBackground } from '../kit/formParts';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, EditDeleteButtons } from '../kit/pageParts';
 import AccountHistory, { balanceColour } from './AccountHistory';
 import { AccountFormDialog, MoneyFormDialog } from './AccountDialogs';
 import CoaCategoriesScreen from './CoaCategoriesScreen';

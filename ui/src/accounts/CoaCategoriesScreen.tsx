@@ -3,13 +3,13 @@ import { motion } from 'framer-motion';
 import { FolderTree, List, Plus } from 'lucide-react';
 import { initCoaCategoriesTable } from '../commands/tables';
 import { createCoaCategory, deleteCoaCategory, getCoaCategories, updateCoaCategory, type CoaCategory } from '../commands/money';
-import PageHeader from '../shell/components/PageHeader';
-import Footer from '../shell/components/Footer';
-import Spinner from '../shell/components/Spinner';
-import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, EditDeleteButtons, FormDialog } from '../staff/staffParts';
-import { prepareTable } from '../staff/usePagedQuery';
+import PageHeader from '../kit/components/PageHeader';
+import Footer from '../kit/components/Footer';
+import Spinner from '../kit/components/Spinner';
+import { Field, inputClass, pageBackground, TextField } from '../kit/formParts';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, EditDeleteButtons, FormDialog } from '../kit/pageParts';
+import { prepareTable } from '../kit/usePagedQuery';
 import {
   buildCoaTree,
   checkCoaForm,

@@ -3,15 +3,15 @@ import { motion } from 'framer-motion';
 import { Coins, Edit, Plus, Trash2 } from 'lucide-react';
 import { initCurrenciesTable } from '../commands/tables';
 import { createCurrency, deleteCurrency, getCurrencies, updateCurrency, type Currency } from '../commands/money';
-import PageHeader from '../shell/components/PageHeader';
-import Footer from '../shell/components/Footer';
-import Spinner from '../shell/components/Spinner';
-import { listEntrance } from '../shell/components/listEntrance';
-import { pageBackground, TextField } from '../shell/pages/formParts';
-import { faDate } from '../shell/pages/faDate';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, FormDialog } from '../staff/staffParts';
-import { prepareTable } from '../staff/usePagedQuery';
+import PageHeader from '../kit/components/PageHeader';
+import Footer from '../kit/components/Footer';
+import Spinner from '../kit/components/Spinner';
+import { listEntrance } from '../kit/components/listEntrance';
+import { pageBackground, TextField } from '../kit/formParts';
+import { faDate } from '../kit/faDate';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, FormDialog } from '../kit/pageParts';
+import { prepareTable } from '../kit/usePagedQuery';
 import { currencyFormOf, emptyCurrencyForm, formatRate, rateOf, type CurrencyForm } from './currencyValues';
 
 /** The currencies as cards, with the base currency's badge, and the dialogs to add, edit and delete them. */

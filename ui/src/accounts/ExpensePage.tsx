@@ -14,16 +14,16 @@ import {
   type ExpenseType,
 } from '../commands/expenses';
 import { getAccounts, getCurrencies, type Account, type Currency } from '../commands/money';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import DatePicker from '../shell/components/DatePicker';
-import Footer from '../shell/components/Footer';
-import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
-import { formatNumber } from '../shell/format';
-import { formatPersianDate } from '../shell/dates';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../staff/staffParts';
-import { prepareTable, usePagedQuery } from '../staff/usePagedQuery';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import DatePicker from '../kit/components/DatePicker';
+import Footer from '../kit/components/Footer';
+import { Field, inputClass, pageBackground, TextField } from '../kit/formParts';
+import { formatNumber } from '../kit/format';
+import { formatPersianDate } from '../kit/dates';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../kit/pageParts';
+import { prepareTable, usePagedQuery } from '../kit/usePagedQuery';
 import { ExpenseTypeForm, ExpenseTypeList } from './ExpenseTypeDialogs';
 import {
   checkExpenseForm,

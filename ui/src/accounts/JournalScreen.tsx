@@ -16,15 +16,15 @@ import {
   type JournalEntryLine,
   type JournalLineInput,
 } from '../commands/money';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import DatePicker from '../shell/components/DatePicker';
-import Footer from '../shell/components/Footer';
-import Spinner from '../shell/components/Spinner';
-import { formatPersianDate, todayStoredDate } from '../shell/dates';
-import { formatNumber } from '../shell/format';
-import { inputClass, pageBackground } from '../shell/pages/formParts';
-import { runAction } from '../shell/runAction';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import DatePicker from '../kit/components/DatePicker';
+import Footer from '../kit/components/Footer';
+import Spinner from '../kit/components/Spinner';
+import { formatPersianDate, todayStoredDate } from '../kit/dates';
+import { formatNumber } from '../kit/format';
+import { inputClass, pageBackground } from '../kit/formParts';
+import { runAction } from '../kit/runAction';
 import JournalEntryCard from './JournalEntryCard';
 import JournalEntryForm from './JournalEntryForm';
 import JournalEntryView from './JournalEntryView';

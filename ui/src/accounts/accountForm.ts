@@ -1,6 +1,6 @@
 // The accounts page's two forms, held as text, and what their saves check and send.
 import type { Account, Currency } from '../commands/money';
-import { todayStoredDate } from '../shell/dates';
+import { todayStoredDate } from '../kit/dates';
 import { decimalOf, formTotal, rateOf, wholeOf } from '../staff/staffForms';
 
 export type MoneyMode = 'deposit' | 'withdraw';

@@ -1,7 +1,7 @@
 // The expense dialog's fields, held as text, and the checks and readings of its save.
 import type { Expense } from '../commands/expenses';
 import type { Currency } from '../commands/money';
-import { todayStoredDate } from '../shell/dates';
+import { todayStoredDate } from '../kit/dates';
 import { decimalOf, formTotal, rateOf, wholeOf } from '../staff/staffForms';
 
 export interface ExpenseForm {

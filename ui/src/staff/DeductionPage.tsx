@@ -3,16 +3,16 @@ import { Plus } from 'lucide-react';
 import { initDeductionsTable } from '../commands/tables';
 import { createDeduction, deleteDeduction, getDeductions, getEmployees, updateDeduction, type Deduction, type Employee } from '../commands/staff';
 import { getCurrencies, type Currency } from '../commands/money';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import Footer from '../shell/components/Footer';
-import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
-import { formatNumber } from '../shell/format';
-import { runAction } from '../shell/runAction';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import Footer from '../kit/components/Footer';
+import { Field, inputClass, pageBackground, TextField } from '../kit/formParts';
+import { formatNumber } from '../kit/format';
+import { runAction } from '../kit/runAction';
 import { checkDeductionForm, deductionFormOf, deductionValuesOf, emptyDeductionForm, formTotal, type DeductionForm } from './staffForms';
-import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from './staffParts';
+import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../kit/pageParts';
 import { EmployeeSelect, MonthSelect } from './staffSelects';
-import { prepareTable, usePagedQuery } from './usePagedQuery';
+import { prepareTable, usePagedQuery } from '../kit/usePagedQuery';
 
 interface DeductionPageProps {
   onBack: () => void;

@@ -12,12 +12,12 @@ import {
   type Employee,
   type Salary,
 } from '../commands/staff';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import Footer from '../shell/components/Footer';
-import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
-import { formatNumber } from '../shell/format';
-import { runAction } from '../shell/runAction';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import Footer from '../kit/components/Footer';
+import { Field, inputClass, pageBackground, TextField } from '../kit/formParts';
+import { formatNumber } from '../kit/format';
+import { runAction } from '../kit/runAction';
 import {
   checkSalaryForm,
   deductionsTotal,
@@ -28,10 +28,10 @@ import {
   wholeOf,
   type SalaryForm,
 } from './staffForms';
-import { DeleteConfirm, EditDeleteButtons, EmployeeAvatar, FormDialog, SearchBox } from './staffParts';
+import { DeleteConfirm, EditDeleteButtons, EmployeeAvatar, FormDialog, SearchBox } from '../kit/pageParts';
 import { EmployeeSelect, MonthSelect } from './staffSelects';
 import { latestOnly } from './latestOnly';
-import { prepareTable, usePagedQuery } from './usePagedQuery';
+import { prepareTable, usePagedQuery } from '../kit/usePagedQuery';
 
 interface SalaryPageProps {
   onBack: () => void;

@@ -1,6 +1,6 @@
 // The three staff dialogs' fields, held as text, and the checks and readings of their saves.
-import { getCurrentPersianYear } from '../shell/dates';
-import { rateOf } from '../shell/rateText';
+import { getCurrentPersianYear } from '../kit/dates';
+import { rateOf } from '../kit/rateText';
 import type { Deduction, Employee, Salary } from '../commands/staff';
 
 /** A decimal reading of a field: `fallback` when it does not read as a number. */

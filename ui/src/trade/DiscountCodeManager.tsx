@@ -2,8 +2,8 @@ import { useState } from 'react';
 import toast from 'react-hot-toast';
 import { X } from 'lucide-react';
 import { createDiscountCode, deleteDiscountCode, getDiscountCodes, updateDiscountCode, type DiscountCode } from '../commands/sales';
-import { inputClass } from '../shell/pages/formParts';
-import { runAction } from '../shell/runAction';
+import { inputClass } from '../kit/formParts';
+import { runAction } from '../kit/runAction';
 
 export interface CodeForm {
   code: string;

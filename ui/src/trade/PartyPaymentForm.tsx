@@ -2,10 +2,10 @@
 // is paid for a purchase in a chosen currency at a rate.
 import { useState } from 'react';
 import type { Account, Currency } from '../commands/money';
-import DatePicker from '../shell/components/DatePicker';
-import { Field, inputClass } from '../shell/pages/formParts';
-import { todayStoredDate } from '../shell/dates';
-import { runAction } from '../shell/runAction';
+import DatePicker from '../kit/components/DatePicker';
+import { Field, inputClass } from '../kit/formParts';
+import { todayStoredDate } from '../kit/dates';
+import { runAction } from '../kit/runAction';
 import { afghani, FormModal } from './catalogueParts';
 import type { Doc, PartyKind } from './partyKinds';
 import { createPurchasePayment } from '../commands/purchases';

@@ -1,10 +1,10 @@
 // The supplier-balance page's dialog that records a purchase payment or edits one.
 import type { Account, Currency } from '../commands/money';
 import type { Party, Purchase } from '../commands/types';
-import DatePicker from '../shell/components/DatePicker';
-import { formatPersianDate } from '../shell/dates';
-import { Field, inputClass, TextField } from '../shell/pages/formParts';
-import { FormDialog } from '../staff/staffParts';
+import DatePicker from '../kit/components/DatePicker';
+import { formatPersianDate } from '../kit/dates';
+import { Field, inputClass, TextField } from '../kit/formParts';
+import { FormDialog } from '../kit/pageParts';
 import { nameById } from './purchaseFigures';
 import { withPurchasePaymentField, type PurchasePaymentForm } from './purchasePaymentForm';
 

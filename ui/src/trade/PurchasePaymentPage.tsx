@@ -14,15 +14,15 @@ import {
 } from '../commands/purchases';
 import { initPurchasePaymentsTable } from '../commands/tables';
 import type { Party, Purchase, PurchasePayment } from '../commands/types';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import Footer from '../shell/components/Footer';
-import PageHeader from '../shell/components/PageHeader';
-import { formatPersianDate } from '../shell/dates';
-import { formatNumber } from '../shell/format';
-import { pageBackground } from '../shell/pages/formParts';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, EditDeleteButtons, SearchBox } from '../staff/staffParts';
-import { prepareTable, usePagedQuery } from '../staff/usePagedQuery';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import Footer from '../kit/components/Footer';
+import PageHeader from '../kit/components/PageHeader';
+import { formatPersianDate } from '../kit/dates';
+import { formatNumber } from '../kit/format';
+import { pageBackground } from '../kit/formParts';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, EditDeleteButtons, SearchBox } from '../kit/pageParts';
+import { prepareTable, usePagedQuery } from '../kit/usePagedQuery';
 import PurchasePaymentFormDialog from './PurchasePaymentFormDialog';
 import { paidOf, paymentsOfEach, type PaymentsByPurchase } from './purchaseFigures';
 import {

@@ -6,16 +6,16 @@ import { getCustomers } from '../commands/catalogue';
 import { getAccounts, type Account } from '../commands/money';
 import type { Customer } from '../commands/types';
 import { createSalePayment, deleteSalePayment, getSalePayments, type Sale, type SalePayment } from '../commands/sales';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import DatePicker from '../shell/components/DatePicker';
-import Footer from '../shell/components/Footer';
-import { Field, inputClass } from '../shell/pages/formParts';
-import { formatNumber } from '../shell/format';
-import { formatPersianDate, todayStoredDate } from '../shell/dates';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, FormDialog, SearchBox } from '../staff/staffParts';
-import { usePagedQuery } from '../staff/usePagedQuery';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import DatePicker from '../kit/components/DatePicker';
+import Footer from '../kit/components/Footer';
+import { Field, inputClass } from '../kit/formParts';
+import { formatNumber } from '../kit/format';
+import { formatPersianDate, todayStoredDate } from '../kit/dates';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, FormDialog, SearchBox } from '../kit/pageParts';
+import { usePagedQuery } from '../kit/usePagedQuery';
 
 interface PaymentForm {
   saleId: string;

@@ -4,12 +4,12 @@ import { createService, deleteService, getService, getServices, updateService } 
 import { getCurrencies, type Currency } from '../commands/money';
 import { initServicesTable } from '../commands/tables';
 import type { Service } from '../commands/types';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import { Field, inputClass, pageBackground } from '../shell/pages/formParts';
-import { formatNumber } from '../shell/format';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, SearchBox } from '../staff/staffParts';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import { Field, inputClass, pageBackground } from '../kit/formParts';
+import { formatNumber } from '../kit/format';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, SearchBox } from '../kit/pageParts';
 import { ensureDatabase, FormModal, initLogged, RowButtons, useListQuery } from './catalogueParts';
 
 interface ServiceForm {

@@ -4,8 +4,8 @@ import { useState, type FormEvent, type ReactNode } from 'react';
 import { motion } from 'framer-motion';
 import { Save } from 'lucide-react';
 import { dbIsOpen, dbOpen } from '../commands/database';
-import { BusyButton, CancelButton } from '../shell/pages/formParts';
-import { formatNumber } from '../shell/format';
+import { BusyButton, CancelButton } from '../kit/formParts';
+import { formatNumber } from '../kit/format';
 
 export interface ListQuery {
   page: number;

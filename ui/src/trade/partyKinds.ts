@@ -11,9 +11,9 @@ import {
   updateSupplier,
 } from '../commands/catalogue';
 import { initCustomersTable, initPurchasePaymentsTable, initSuppliersTable } from '../commands/tables';
-import type { PageId } from '../shell/rootTypes';
-import { formatNumber } from '../shell/format';
-import { formatPersianDate } from '../shell/dates';
+import type { PageId } from '../app/rootTypes';
+import { formatNumber } from '../kit/format';
+import { formatPersianDate } from '../kit/dates';
 import { initLogged } from './catalogueParts';
 import { getPurchases, getSales } from '../commands/lists';
 import { deletePurchasePayment, getPurchase, getPurchaseAdditionalCosts, getPurchasePaymentsByPurchase } from '../commands/purchases';

@@ -1,7 +1,7 @@
 // The purchase form's fields, held as the text typed, and what a save checks and sends.
 import type { PurchaseCostInput, PurchaseDetail, PurchaseItemInput } from '../commands/purchases';
 import type { PurchaseAdditionalCost, PurchaseItem } from '../commands/types';
-import { todayStoredDate } from '../shell/dates';
+import { todayStoredDate } from '../kit/dates';
 import { decimalOf, wholeOf } from '../staff/staffForms';
 
 export interface PurchaseLineForm {

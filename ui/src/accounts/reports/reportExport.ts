@@ -1,6 +1,6 @@
 // The spreadsheet export of a report, and the naming routines the AI report page shares.
 import ExcelJS from 'exceljs';
-import { gregorianToPersian } from '../../shell/dates';
+import { gregorianToPersian } from '../../kit/dates';
 import type { ReportData } from './reportTypes';
 
 export type CellValue = string | number;

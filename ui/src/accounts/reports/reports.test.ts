@@ -7,7 +7,7 @@ import { buildProfitReport, profitStatements } from './profitReport';
 import { buildReportWorkbook, reportFileName, sanitizeFileName, sanitizeSheetName, toCellValue } from './reportExport';
 import { buildReport } from './reportBuilders';
 import { buildSalesReport, salesStatements } from './salesReports';
-import { timeRangePresets } from './timeRangePresets';
+import { timeRangePresets } from '../../kit/timeRangePresets';
 import type { ReportData, ReportQuery, ReportRow } from './reportTypes';
 
 /** Canned answers by statement text; records every call. */

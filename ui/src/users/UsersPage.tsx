@@ -1,13 +1,13 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { motion } from 'framer-motion';
 import { BadgeCheck, CircleCheck, CircleX, Edit, Mail, Phone, Power, Search, Trash2, UserPlus, Users, type LucideIcon } from 'lucide-react';
-import { dbIsOpen, dbOpen } from '../../commands/database';
-import type { User } from '../../commands/types';
-import PageHeader from '../components/PageHeader';
-import DataTable, { type DataTableColumn } from '../components/DataTable';
-import Footer from '../components/Footer';
-import { gestureTransition } from '../components/gesture';
-import { runAction } from '../runAction';
+import { dbIsOpen, dbOpen } from '../commands/database';
+import type { User } from '../commands/types';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import Footer from '../kit/components/Footer';
+import { gestureTransition } from '../kit/components/gesture';
+import { runAction } from '../kit/runAction';
 import {
   createUser,
   deleteUser,
@@ -19,13 +19,13 @@ import {
   type AppUser,
   type UserStats,
   type UserValues,
-} from '../users/userData';
+} from './userData';
 import { checkUserForm, emptyUserForm, type UserForm } from './userFormCheck';
 import { roleBadge, roleName, usersTexts as t } from './usersTexts';
-import { faDate } from './faDate';
+import { faDate } from '../kit/faDate';
 import UsersDialog from './UsersDialog';
 import UsersDeleteConfirm from './UsersDeleteConfirm';
-import { pageBackground } from './formParts';
+import { pageBackground } from '../kit/formParts';
 
 interface UsersPageProps {
   onBack: () => void;

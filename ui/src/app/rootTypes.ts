@@ -1,6 +1,6 @@
 // What the root view shares with the screens it shows.
 import type { CompanySettings, User } from '../commands/types';
-import type { DashboardStats } from './dashboardStats';
+import type { DashboardStats } from './dashboard/dashboardStats';
 
 export type PageId =
   | 'dashboard'

@@ -7,8 +7,8 @@ import { initUsersTable } from '../commands/tables';
 import { loginUser, registerUser } from '../commands/users';
 import type { User } from '../commands/types';
 import AuthBackground, { AuthCard } from './AuthBackground';
-import Footer from './components/Footer';
-import { entranceSpring } from './motion/entrance';
+import Footer from '../kit/components/Footer';
+import { entranceSpring } from '../kit/motion/entrance';
 
 const translations = {
   login: {

@@ -2,7 +2,7 @@
 import type { FormEvent, ReactNode } from 'react';
 import { motion } from 'framer-motion';
 import { AlertTriangle, Edit, Save, Search, Trash2 } from 'lucide-react';
-import { BusyButton, CancelButton } from '../shell/pages/formParts';
+import { BusyButton, CancelButton } from './formParts';
 
 export function SearchBox({ value, placeholder, onChange }: { value: string; placeholder: string; onChange: (text: string) => void }) {
   return (
