@@ -2,7 +2,8 @@
 import type { Expense } from '../commands/expenses';
 import type { Currency } from '../commands/money';
 import { todayStoredDate } from '../kit/dates';
-import { decimalOf, formTotal, rateOf, wholeOf } from '../staff/staffForms';
+import { decimalOf, formTotal, wholeOf } from '../kit/numberText';
+import { rateOf } from '../kit/rateText';
 
 export interface ExpenseForm {
   expense_type_id: string;

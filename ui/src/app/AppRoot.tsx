@@ -15,7 +15,8 @@ import { emptyDashboardStats, getDashboardStats, type DashboardStats } from './d
 import DatabaseConfigScreen from './DatabaseConfigScreen';
 import LoginScreen from './LoginScreen';
 import { renderPage } from './pages';
-import type { InvoiceData, PageContext } from './rootTypes';
+import type { PageContext } from './rootTypes';
+import type { InvoiceData } from '../kit/pageTypes';
 
 function WaitingView() {
   return (

@@ -14,7 +14,8 @@ import { readViewMode, writeViewMode, type ViewMode } from '../kit/pagination';
 import { formatNumber } from '../kit/format';
 import { runAction } from '../kit/runAction';
 import { checkEmployeeForm, emptyEmployeeForm, employeeFormOf, employeeValuesOf, type EmployeeForm } from './staffForms';
-import { DeleteConfirm, EditDeleteButtons, EmployeeAvatar, FormDialog, SearchBox } from '../kit/pageParts';
+import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../kit/pageParts';
+import { EmployeeAvatar } from './EmployeeAvatar';
 import { prepareTable, usePagedQuery } from '../kit/usePagedQuery';
 
 const VIEW_MODE_KEY = 'employeeViewMode';

@@ -25,10 +25,11 @@ import {
   emptySalaryForm,
   salaryFormOf,
   salaryValuesOf,
-  wholeOf,
   type SalaryForm,
 } from './staffForms';
-import { DeleteConfirm, EditDeleteButtons, EmployeeAvatar, FormDialog, SearchBox } from '../kit/pageParts';
+import { wholeOf } from '../kit/numberText';
+import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../kit/pageParts';
+import { EmployeeAvatar } from './EmployeeAvatar';
 import { EmployeeSelect, MonthSelect } from './staffSelects';
 import { latestOnly } from './latestOnly';
 import { prepareTable, usePagedQuery } from '../kit/usePagedQuery';

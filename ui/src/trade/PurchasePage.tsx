@@ -26,7 +26,7 @@ import { formatPersianDate } from '../kit/dates';
 import { faDate } from '../kit/faDate';
 import { pageBackground } from '../kit/formParts';
 import { runAction } from '../kit/runAction';
-import { decimalOf, wholeOf } from '../staff/staffForms';
+import { decimalOf, wholeOf } from '../kit/numberText';
 import { DeleteConfirm } from '../kit/pageParts';
 import { prepareTable, usePagedQuery } from '../kit/usePagedQuery';
 import PurchaseDetailDialog, { type SelectedPurchase } from './PurchaseDetailDialog';

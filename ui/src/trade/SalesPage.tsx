@@ -16,7 +16,7 @@ import {
   type Sale,
   type SalePayment,
 } from '../commands/sales';
-import type { InvoiceData } from '../app/rootTypes';
+import type { InvoiceData } from '../kit/pageTypes';
 import PageHeader from '../kit/components/PageHeader';
 import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
 import Footer from '../kit/components/Footer';

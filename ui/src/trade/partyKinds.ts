@@ -11,7 +11,7 @@ import {
   updateSupplier,
 } from '../commands/catalogue';
 import { initCustomersTable, initPurchasePaymentsTable, initSuppliersTable } from '../commands/tables';
-import type { PageId } from '../app/rootTypes';
+import type { PageId } from '../kit/pageTypes';
 import { formatNumber } from '../kit/format';
 import { formatPersianDate } from '../kit/dates';
 import { initLogged } from './catalogueParts';

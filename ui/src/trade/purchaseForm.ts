@@ -2,7 +2,7 @@
 import type { PurchaseCostInput, PurchaseDetail, PurchaseItemInput } from '../commands/purchases';
 import type { PurchaseAdditionalCost, PurchaseItem } from '../commands/types';
 import { todayStoredDate } from '../kit/dates';
-import { decimalOf, wholeOf } from '../staff/staffForms';
+import { decimalOf, wholeOf } from '../kit/numberText';
 
 export interface PurchaseLineForm {
   product_id: number;

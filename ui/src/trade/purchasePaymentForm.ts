@@ -2,7 +2,8 @@
 // the wrapper's arguments.
 import type { Party, Purchase, PurchasePayment } from '../commands/types';
 import { formatPersianDate, todayStoredDate } from '../kit/dates';
-import { decimalOf, formTotal, rateOf, wholeOf } from '../staff/staffForms';
+import { decimalOf, formTotal, wholeOf } from '../kit/numberText';
+import { rateOf } from '../kit/rateText';
 import { nameById } from './purchaseFigures';
 
 export interface PurchasePaymentForm {

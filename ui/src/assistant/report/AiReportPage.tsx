@@ -5,7 +5,7 @@ import toast from 'react-hot-toast';
 import ExcelJS from 'exceljs';
 import { getCompanySettings } from '../../commands/company';
 import type { CompanySettings } from '../../commands/types';
-import { reportFileName, saveWorkbook } from '../../accounts/reports/reportExport';
+import { reportFileName, saveWorkbook } from '../../kit/workbook';
 import { timeRangePresets, type TimeRangePreset } from '../../kit/timeRangePresets';
 import { BackButton, inputClass } from '../../kit/formParts';
 import { MODEL_KEY, storedAiModel } from '../aiCredentials';
