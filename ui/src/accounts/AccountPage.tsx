@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { ArrowDownCircle, ArrowUpCircle, BookOpen, FolderTree, Plus, Wallet } from 'lucide-react';
-import { dbIsOpen, dbOpen } from '../commands/database';
+import { ensureDatabase } from '../kit/tableSetup';
 import { initAccountCurrencyBalancesTable, initAccountsTable, initAccountTransactionsTable, initStandardCoaCategories } from '../commands/tables';
 import {
   createAccount,
@@ -81,7 +81,7 @@ export default function AccountPage({ onBack }: { onBack: () => void }) {
       runAction({
         busy: setBusy,
         work: async () => {
-          if (!(await dbIsOpen())) await dbOpen('db');
+          await ensureDatabase();
           await prepareAccountTables();
           const [held, money, chart] = await Promise.all([getAccounts(), getCurrencies(), getCoaCategories().catch(() => [] as CoaCategory[])]);
           setAccounts(held);

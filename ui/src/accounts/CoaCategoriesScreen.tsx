@@ -9,7 +9,7 @@ import Spinner from '../kit/components/Spinner';
 import { Field, inputClass, pageBackground, TextField } from '../kit/formParts';
 import { runAction } from '../kit/runAction';
 import { DeleteConfirm, EditDeleteButtons, FormDialog } from '../kit/pageParts';
-import { prepareTable } from '../kit/usePagedQuery';
+import { prepareTable } from '../kit/tableSetup';
 import {
   buildCoaTree,
   checkCoaForm,

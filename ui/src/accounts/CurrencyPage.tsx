@@ -11,7 +11,7 @@ import { pageBackground, TextField } from '../kit/formParts';
 import { faDate } from '../kit/faDate';
 import { runAction } from '../kit/runAction';
 import { DeleteConfirm, FormDialog } from '../kit/pageParts';
-import { prepareTable } from '../kit/usePagedQuery';
+import { prepareTable } from '../kit/tableSetup';
 import { currencyFormOf, emptyCurrencyForm, formatRate, rateOf, type CurrencyForm } from './currencyValues';
 
 /** The currencies as cards, with the base currency's badge, and the dialogs to add, edit and delete them. */

@@ -23,7 +23,8 @@ import { formatNumber } from '../kit/format';
 import { formatPersianDate } from '../kit/dates';
 import { runAction } from '../kit/runAction';
 import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../kit/pageParts';
-import { prepareTable, usePagedQuery } from '../kit/usePagedQuery';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { prepareTable } from '../kit/tableSetup';
 import { ExpenseTypeForm, ExpenseTypeList } from './ExpenseTypeDialogs';
 import {
   checkExpenseForm,

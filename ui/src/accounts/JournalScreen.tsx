@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import toast from 'react-hot-toast';
 import { BookOpen, Filter, FileText, LayoutGrid, List, Plus, TrendingDown, TrendingUp } from 'lucide-react';
-import { dbIsOpen, dbOpen } from '../commands/database';
+import { ensureDatabase } from '../kit/tableSetup';
 import { initJournalEntriesTable, initJournalEntryLinesTable } from '../commands/tables';
 import {
   createJournalEntry,
@@ -32,10 +32,6 @@ import { EntryButtons, ReferenceBadge } from './JournalBits';
 import { editable, filterEntries, isBalanced, lineTotals, pageSlice, pageWithin, sortEntries, type JournalFilter, type LineTotals, type ReferenceFilter } from './journalList';
 import { accountsMatching, amountTextsOf, checkJournalForm, emptyJournalForm, journalFormOf, newLine, withoutIndex, type AmountTexts, type JournalFormData } from './journalLines';
 import { referenceLabel, translations as t } from './journalTexts';
-
-async function ensureDatabase() {
-  if (!(await dbIsOpen())) await dbOpen('db');
-}
 
 const noTotals: LineTotals = { debits: 0, credits: 0, lines: 0 };
 

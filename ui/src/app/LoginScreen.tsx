@@ -2,7 +2,7 @@ import { useState, type FormEvent, type ReactNode } from 'react';
 import { AnimatePresence, motion } from 'framer-motion';
 import toast from 'react-hot-toast';
 import { ArrowLeftRight, CheckCircle, Lock, LogIn, Mail, User as UserIcon, UserPlus } from 'lucide-react';
-import { dbIsOpen, dbOpen } from '../commands/database';
+import { ensureDatabase } from '../kit/tableSetup';
 import { initUsersTable } from '../commands/tables';
 import { loginUser, registerUser } from '../commands/users';
 import type { User } from '../commands/types';
@@ -112,7 +112,7 @@ export default function LoginScreen({ onLoginSuccess }: { onLoginSuccess: (user:
     event.preventDefault();
     setBusy(true);
     try {
-      if (!(await dbIsOpen())) await dbOpen('db');
+      await ensureDatabase();
       try {
         await initUsersTable();
       } catch (err) {

@@ -13,7 +13,8 @@ import { checkDeductionForm, deductionFormOf, deductionValuesOf, emptyDeductionF
 import { formTotal } from '../kit/numberText';
 import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../kit/pageParts';
 import { EmployeeSelect, MonthSelect } from './staffSelects';
-import { prepareTable, usePagedQuery } from '../kit/usePagedQuery';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { prepareTable } from '../kit/tableSetup';
 
 interface DeductionPageProps {
   onBack: () => void;

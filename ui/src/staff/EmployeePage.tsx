@@ -16,7 +16,8 @@ import { runAction } from '../kit/runAction';
 import { checkEmployeeForm, emptyEmployeeForm, employeeFormOf, employeeValuesOf, type EmployeeForm } from './staffForms';
 import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../kit/pageParts';
 import { EmployeeAvatar } from './EmployeeAvatar';
-import { prepareTable, usePagedQuery } from '../kit/usePagedQuery';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { prepareTable } from '../kit/tableSetup';
 
 const VIEW_MODE_KEY = 'employeeViewMode';
 

@@ -32,7 +32,8 @@ import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../kit/
 import { EmployeeAvatar } from './EmployeeAvatar';
 import { EmployeeSelect, MonthSelect } from './staffSelects';
 import { latestOnly } from './latestOnly';
-import { prepareTable, usePagedQuery } from '../kit/usePagedQuery';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { prepareTable } from '../kit/tableSetup';
 
 interface SalaryPageProps {
   onBack: () => void;

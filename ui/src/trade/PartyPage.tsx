@@ -12,7 +12,9 @@ import { faDate } from '../kit/faDate';
 import { readViewMode, writeViewMode, type ViewMode } from '../kit/pagination';
 import { runAction } from '../kit/runAction';
 import { DeleteConfirm, SearchBox } from '../kit/pageParts';
-import { afghani, ensureDatabase, FormModal, LetterTile, RowButtons, useListQuery } from './catalogueParts';
+import { afghani, FormModal, LetterTile, RowButtons } from './catalogueParts';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { ensureDatabase } from '../kit/tableSetup';
 import { listPaidOf, type Doc, type PartyKind, type Payment } from './partyKinds';
 import { owes, partyTotals, zeroTotals, type Totals } from './partyTotals';
 import PartyBalanceDialog, { type Balance } from './PartyBalanceDialog';
@@ -44,7 +46,7 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
   const [accounts, setAccounts] = useState<Account[]>([]);
   const [currencies, setCurrencies] = useState<Currency[]>([]);
   const [paymentFor, setPaymentFor] = useState<{ doc: Doc; paid: number } | null>(null);
-  const { query, setSearch, listProps } = useListQuery('created_at');
+  const { query, setSearch, listProps } = usePagedQuery('created_at');
 
   const readTotals = useCallback(
     async (parties: Party[]) => {

@@ -15,7 +15,9 @@ import { readViewMode, writeViewMode, type ViewMode } from '../kit/pagination';
 import { formatNumber } from '../kit/format';
 import { runAction } from '../kit/runAction';
 import { DeleteConfirm, SearchBox } from '../kit/pageParts';
-import { ensureDatabase, initLogged, LetterTile, RowButtons, useListQuery } from './catalogueParts';
+import { LetterTile, RowButtons } from './catalogueParts';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { ensureDatabase, initLogged } from '../kit/tableSetup';
 import { emptyProductForm, productFormOf, productValuesOf, type ProductForm } from './productForm';
 import ProductFormDialog from './ProductFormDialog';
 import { BarCodeDialog, QrCodeDialog } from './ProductCodeDialogs';
@@ -48,7 +50,7 @@ export default function ProductPage({ onBack }: { onBack: () => void }) {
   const [barCodeOf, setBarCodeOf] = useState<Product | null>(null);
   const [qrCodeOf, setQrCodeOf] = useState<Product | null>(null);
   const [deleteId, setDeleteId] = useState<number | null>(null);
-  const { query, setSearch, listProps } = useListQuery('created_at');
+  const { query, setSearch, listProps } = usePagedQuery('created_at');
 
   const load = useCallback(
     () =>

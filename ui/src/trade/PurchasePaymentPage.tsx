@@ -22,7 +22,8 @@ import { formatNumber } from '../kit/format';
 import { pageBackground } from '../kit/formParts';
 import { runAction } from '../kit/runAction';
 import { DeleteConfirm, EditDeleteButtons, SearchBox } from '../kit/pageParts';
-import { prepareTable, usePagedQuery } from '../kit/usePagedQuery';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { prepareTable } from '../kit/tableSetup';
 import PurchasePaymentFormDialog from './PurchasePaymentFormDialog';
 import { paidOf, paymentsOfEach, type PaymentsByPurchase } from './purchaseFigures';
 import {

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { Plus, Trash2 } from 'lucide-react';
-import { dbIsOpen, dbOpen } from '../commands/database';
+import { ensureDatabase } from '../kit/tableSetup';
 import { getSales } from '../commands/lists';
 import { getCustomers } from '../commands/catalogue';
 import { getAccounts, type Account } from '../commands/money';
@@ -51,7 +51,7 @@ export default function SalesPaymentPage({ onBack }: { onBack: () => void }) {
       runAction({
         busy: setLoading,
         work: async () => {
-          if (!(await dbIsOpen())) await dbOpen('db');
+          await ensureDatabase();
           const [saleList, customerList, accountList] = await Promise.all([
             getSales(1, 10000, query.search, query.sortBy, query.sortOrder),
             getCustomers(1, 10000),

@@ -10,7 +10,9 @@ import { Field, inputClass, pageBackground } from '../kit/formParts';
 import { formatNumber } from '../kit/format';
 import { runAction } from '../kit/runAction';
 import { DeleteConfirm, SearchBox } from '../kit/pageParts';
-import { ensureDatabase, FormModal, initLogged, RowButtons, useListQuery } from './catalogueParts';
+import { FormModal, RowButtons } from './catalogueParts';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { ensureDatabase, initLogged } from '../kit/tableSetup';
 
 interface ServiceForm {
   name: string;
@@ -31,7 +33,7 @@ export default function ServicePage({ onBack }: { onBack: () => void }) {
   const [editing, setEditing] = useState<Service | null>(null);
   const [form, setForm] = useState<ServiceForm>(emptyForm);
   const [deleteId, setDeleteId] = useState<number | null>(null);
-  const { query, setSearch, listProps } = useListQuery('name', 'asc');
+  const { query, setSearch, listProps } = usePagedQuery('name', 'asc');
 
   const load = useCallback(
     () =>

@@ -10,7 +10,8 @@ import { CancelButton, Field, inputClass, pageBackground } from '../kit/formPart
 import { faDate } from '../kit/faDate';
 import { runAction } from '../kit/runAction';
 import { DeleteConfirm } from '../kit/pageParts';
-import { DialogHead, ensureDatabase, FormModal, initLogged, Modal, RowButtons } from './catalogueParts';
+import { DialogHead, FormModal, Modal, RowButtons } from './catalogueParts';
+import { ensureDatabase, initLogged } from '../kit/tableSetup';
 import { convertUnits, formatConversion, ratioToSend, targetUnits, type ExtraOperation } from './unitConvert';
 
 interface UnitForm {

@@ -14,7 +14,7 @@ import { initCustomersTable, initPurchasePaymentsTable, initSuppliersTable } fro
 import type { PageId } from '../kit/pageTypes';
 import { formatNumber } from '../kit/format';
 import { formatPersianDate } from '../kit/dates';
-import { initLogged } from './catalogueParts';
+import { initLogged } from '../kit/tableSetup';
 import { getPurchases, getSales } from '../commands/lists';
 import { deletePurchasePayment, getPurchase, getPurchaseAdditionalCosts, getPurchasePaymentsByPurchase } from '../commands/purchases';
 import { deleteSalePayment, getSale, getSaleAdditionalCosts, getSalePayments } from '../commands/sales';

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { motion } from 'framer-motion';
 import { BadgeCheck, CircleCheck, CircleX, Edit, Mail, Phone, Power, Search, Trash2, UserPlus, Users, type LucideIcon } from 'lucide-react';
-import { dbIsOpen, dbOpen } from '../commands/database';
+import { ensureDatabase } from '../kit/tableSetup';
 import type { User } from '../commands/types';
 import PageHeader from '../kit/components/PageHeader';
 import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
@@ -155,7 +155,7 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
       runAction({
         busy: setBusy,
         work: async () => {
-          if (!(await dbIsOpen())) await dbOpen('db');
+          await ensureDatabase();
           try {
             await ensureUsersTable();
           } catch (err) {
