@@ -36,6 +36,7 @@ import {
   withField,
   type ExpenseForm,
 } from './expenseForm';
+import ActiveAccountSelect from '../kit/components/ActiveAccountSelect';
 
 interface ExpensePageProps {
   onBack: () => void;
@@ -255,16 +256,7 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
               </select>
             </div>
             <Field label="حساب">
-              <select value={form.account_id} className={inputClass} onChange={(e) => set('account_id')(e.target.value)}>
-                <option value="">انتخاب حساب (اختیاری)</option>
-                {accounts
-                  .filter((a) => a.is_active)
-                  .map((a) => (
-                    <option key={a.id} value={a.id}>
-                      {a.name}
-                    </option>
-                  ))}
-              </select>
+              <ActiveAccountSelect accounts={accounts} value={form.account_id} className={inputClass} onChange={set('account_id')} />
             </Field>
             <TextField label="مقدار" starred required type="number" step="0.01" value={form.amount} placeholder="مقدار را وارد کنید" dir="ltr" onChange={set('amount')} />
             <Field label="ارز" required>

@@ -16,6 +16,7 @@ import { formatPersianDate, todayStoredDate } from '../kit/dates';
 import { runAction } from '../kit/runAction';
 import { DeleteConfirm, FormDialog, SearchBox } from '../kit/pageParts';
 import { usePagedQuery } from '../kit/usePagedQuery';
+import ActiveAccountSelect from '../kit/components/ActiveAccountSelect';
 
 interface PaymentForm {
   saleId: string;
@@ -209,16 +210,7 @@ export default function SalesPaymentPage({ onBack }: { onBack: () => void }) {
             </select>
           </Field>
           <Field label="حساب">
-            <select value={form.accountId} onChange={(e) => setForm({ ...form, accountId: e.target.value })} className={inputClass}>
-              <option value="">انتخاب حساب (اختیاری)</option>
-              {accounts
-                .filter((a) => a.is_active)
-                .map((a) => (
-                  <option key={a.id} value={a.id}>
-                    {a.name}
-                  </option>
-                ))}
-            </select>
+            <ActiveAccountSelect accounts={accounts} value={form.accountId} className={inputClass} onChange={(accountId) => setForm({ ...form, accountId })} />
           </Field>
           <Field label="مقدار" required>
             <input
