@@ -37,6 +37,7 @@ import {
   type ExpenseForm,
 } from './expenseForm';
 import ActiveAccountSelect from '../kit/components/ActiveAccountSelect';
+import { useCrudPage } from '../kit/useCrudPage';
 
 interface ExpensePageProps {
   onBack: () => void;
@@ -55,10 +56,6 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
   const [currencies, setCurrencies] = useState<Currency[]>([]);
   const [accounts, setAccounts] = useState<Account[]>([]);
   const [busy, setBusy] = useState(false);
-  const [formOpen, setFormOpen] = useState(false);
-  const [editing, setEditing] = useState<Expense | null>(null);
-  const [form, setForm] = useState<ExpenseForm>(() => emptyExpenseForm());
-  const [deleteId, setDeleteId] = useState<number | null>(null);
   const [typeListOpen, setTypeListOpen] = useState(false);
   const [typeFormOpen, setTypeFormOpen] = useState(false);
   const [typeName, setTypeName] = useState('');
@@ -94,52 +91,47 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
     void load();
   }, [load]);
 
+  const {
+    formOpen,
+    editing,
+    form,
+    setForm,
+    openForm,
+    closeForm,
+    hideForm,
+    save,
+    deleteId,
+    askDelete,
+    cancelDelete,
+    confirmDelete,
+  } = useCrudPage<Expense, ExpenseForm>({
+    emptyForm: emptyExpenseForm,
+    formOf: expenseFormOf,
+    check: checkExpenseForm,
+    create: (f) => createExpense(...expenseValuesOf(f)),
+    update: (e, f) => updateExpense(e.id, ...expenseValuesOf(f)),
+    remove: deleteExpense,
+    texts: {
+      created: 'مصارف با موفقیت ثبت شد',
+      updated: 'مصارف با موفقیت بروزرسانی شد',
+      // The command's own refusal (an account short of money) says more than the general text.
+      createFailed: (err) => failureText(err, 'خطا در ثبت مصارف'),
+      updateFailed: (err) => failureText(err, 'خطا در بروزرسانی مصارف'),
+      deleted: 'مصارف با موفقیت حذف شد',
+      deleteFailed: 'خطا در حذف مصارف',
+      saveLog: 'Error saving expense:',
+      deleteLog: 'Error deleting expense:',
+    },
+    busy: setBusy,
+    reload: load,
+  });
+
   // The rate follows the chosen currency's present rate, also when an edit fills the form.
   useEffect(() => {
     if (formOpen) setForm((f) => withCurrencyRate(f, currencies));
   }, [formOpen, form.currency, currencies]);
 
-  const openForm = (expense: Expense | null) => {
-    setEditing(expense);
-    setForm(expense ? expenseFormOf(expense) : emptyExpenseForm());
-    setFormOpen(true);
-  };
-  const closeForm = () => {
-    setFormOpen(false);
-    setEditing(null);
-    setForm(emptyExpenseForm());
-  };
   const set = (key: keyof ExpenseForm) => (value: string) => setForm((f) => withField(f, key, value));
-
-  const save = () =>
-    runAction({
-      problem: checkExpenseForm(form),
-      busy: setBusy,
-      work: () => (editing ? updateExpense(editing.id, ...expenseValuesOf(form)) : createExpense(...expenseValuesOf(form))),
-      success: editing ? 'مصارف با موفقیت بروزرسانی شد' : 'مصارف با موفقیت ثبت شد',
-      // The command's own refusal (an account short of money) says more than the general text.
-      failure: (err) => failureText(err, editing ? 'خطا در بروزرسانی مصارف' : 'خطا در ثبت مصارف'),
-      logAs: 'Error saving expense:',
-      after: () => {
-        closeForm();
-        return load();
-      },
-    });
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setBusy,
-      work: () => deleteExpense(deleteId),
-      success: 'مصارف با موفقیت حذف شد',
-      failure: 'خطا در حذف مصارف',
-      logAs: 'Error deleting expense:',
-      after: () => {
-        setDeleteId(null);
-        return load();
-      },
-    });
-  };
 
   const openTypeForm = (type: ExpenseType | null) => {
     setTypeListOpen(false);
@@ -223,7 +215,7 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
           loading={busy}
           total={total}
           {...listProps}
-          actions={(e) => <EditDeleteButtons onEdit={() => openForm(e)} onDelete={() => setDeleteId(e.id)} />}
+          actions={(e) => <EditDeleteButtons onEdit={() => openForm(e)} onDelete={() => askDelete(e.id)} />}
         />
       </div>
       <Footer />
@@ -238,7 +230,7 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
                 <button
                   type="button"
                   onClick={() => {
-                    setFormOpen(false);
+                    hideForm();
                     setTypeListOpen(true);
                   }}
                   className="rounded-lg bg-purple-100 px-2 py-1 text-xs font-semibold text-purple-700 hover:bg-purple-200 dark:bg-purple-900/40 dark:text-purple-300"
@@ -282,7 +274,7 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
         </FormDialog>
       )}
       {deleteId !== null && (
-        <DeleteConfirm message="آیا از حذف این مصارف اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+        <DeleteConfirm message="آیا از حذف این مصارف اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />
       )}
       {typeListOpen && (
         <ExpenseTypeList

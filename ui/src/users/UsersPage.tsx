@@ -26,6 +26,7 @@ import { faDate } from '../kit/faDate';
 import UsersDialog from './UsersDialog';
 import UsersDeleteConfirm from './UsersDeleteConfirm';
 import { pageBackground } from '../kit/formParts';
+import { useCrudPage } from '../kit/useCrudPage';
 
 interface UsersPageProps {
   onBack: () => void;
@@ -140,10 +141,6 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
   const [sortOrder, setSortOrder] = useState<'asc' | 'desc'>('desc');
   const [search, setSearch] = useState('');
   const [stats, setStats] = useState<UserStats>({ total: 0, active: 0, inactive: 0, admins: 0 });
-  const [dialogOpen, setDialogOpen] = useState(false);
-  const [editing, setEditing] = useState<AppUser | null>(null);
-  const [form, setForm] = useState<UserForm>(emptyUserForm);
-  const [deleteId, setDeleteId] = useState<number | null>(null);
 
   // The list is read with the search as typed last; the wait below decides when that happens.
   const searchRef = useRef(search);
@@ -177,6 +174,39 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
     void loadUsers();
   }, [loadUsers]);
 
+  const {
+    formOpen: dialogOpen,
+    editing,
+    form,
+    setForm,
+    openForm: openDialog,
+    closeForm: closeDialog,
+    save,
+    deleteId,
+    askDelete,
+    cancelDelete,
+    confirmDelete,
+  } = useCrudPage<AppUser, UserForm>({
+    emptyForm: () => emptyUserForm,
+    formOf,
+    check: (f, editing) => checkUserForm(f, !editing),
+    create: (f) => createUser({ ...valuesOf(f), password: f.password }),
+    update: (u, f) => updateUser(u.id, { ...valuesOf(f), ...(f.password ? { password: f.password } : {}) }),
+    remove: deleteUser,
+    texts: {
+      created: t.success.created,
+      updated: t.success.updated,
+      createFailed: t.errors.create,
+      updateFailed: t.errors.update,
+      deleted: t.success.deleted,
+      deleteFailed: t.errors.delete,
+      saveLog: 'Error saving user:',
+      deleteLog: 'Error deleting user:',
+    },
+    busy: setBusy,
+    reload: loadUsers,
+  });
+
   const latest = useRef({ page, loadUsers });
   latest.current = { page, loadUsers };
   useEffect(() => {
@@ -188,34 +218,6 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
     return () => clearTimeout(timer);
   }, [search]);
 
-  const openDialog = (user: AppUser | null) => {
-    setEditing(user);
-    setForm(user ? formOf(user) : emptyUserForm);
-    setDialogOpen(true);
-  };
-  const closeDialog = () => {
-    setDialogOpen(false);
-    setEditing(null);
-    setForm(emptyUserForm);
-  };
-
-  const save = () =>
-    runAction({
-      problem: checkUserForm(form, !editing),
-      busy: setBusy,
-      work: () =>
-        editing
-          ? updateUser(editing.id, { ...valuesOf(form), ...(form.password ? { password: form.password } : {}) })
-          : createUser({ ...valuesOf(form), password: form.password }),
-      success: editing ? t.success.updated : t.success.created,
-      failure: editing ? t.errors.update : t.errors.create,
-      logAs: 'Error saving user:',
-      after: () => {
-        closeDialog();
-        return loadUsers();
-      },
-    });
-
   const toggleStatus = (user: AppUser) =>
     runAction({
       work: () => setUserActive(user.id, !user.is_active),
@@ -224,21 +226,6 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
       logAs: 'Error toggling user status:',
       after: loadUsers,
     });
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setBusy,
-      work: () => deleteUser(deleteId),
-      success: t.success.deleted,
-      failure: t.errors.delete,
-      logAs: 'Error deleting user:',
-      after: () => {
-        setDeleteId(null);
-        return loadUsers();
-      },
-    });
-  };
 
   const rowActions = (user: AppUser) => {
     const own = user.id === currentUser.id;
@@ -256,7 +243,7 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
         <button type="button" onClick={() => openDialog(user)} title={t.edit} className={`${actionButton} bg-blue-500 hover:bg-blue-600`}>
           <Edit size={16} />
         </button>
-        <button type="button" disabled={own} onClick={() => setDeleteId(user.id)} title={t.delete} className={`${actionButton} bg-red-500 hover:bg-red-600`}>
+        <button type="button" disabled={own} onClick={() => askDelete(user.id)} title={t.delete} className={`${actionButton} bg-red-500 hover:bg-red-600`}>
           <Trash2 size={16} />
         </button>
       </div>
@@ -321,7 +308,7 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
       </div>
       <Footer />
       {dialogOpen && <UsersDialog editing={editing !== null} form={form} busy={busy} onChange={setForm} onSubmit={() => void save()} onClose={closeDialog} />}
-      {deleteId !== null && <UsersDeleteConfirm busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />}
+      {deleteId !== null && <UsersDeleteConfirm busy={busy} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />}
     </div>
   );
 }
