@@ -75,19 +75,7 @@ export default function CoaCategoriesScreen({ onBack }: { onBack: () => void }) 
     void load();
   }, [load]);
 
-  const {
-    formOpen: dialogOpen,
-    editing,
-    form,
-    setForm,
-    openForm: openDialog,
-    closeForm: closeDialog,
-    save,
-    deleteId,
-    askDelete,
-    cancelDelete,
-    confirmDelete,
-  } = useCrudPage<CoaCategory, CoaForm>({
+  const { formOpen, editing, form, setForm, openForm, closeForm, save, deleteId, askDelete, cancelDelete, confirmDelete } = useCrudPage<CoaCategory, CoaForm>({
     emptyForm: emptyCoaForm,
     formOf: coaFormOf,
     check: checkCoaForm,
@@ -130,7 +118,7 @@ export default function CoaCategoriesScreen({ onBack }: { onBack: () => void }) 
           title="مدیریت دستهبندی حسابها (COA)"
           backLabel="بازگشت به داشبورد"
           onBack={onBack}
-          actions={[{ label: 'افزودن دسته جدید', onClick: () => openDialog(null), variant: 'primary', icon: <Plus size={20} /> }]}
+          actions={[{ label: 'افزودن دسته جدید', onClick: () => openForm(null), variant: 'primary', icon: <Plus size={20} /> }]}
         />
         <section className="rounded-3xl bg-white p-6 shadow-lg dark:bg-gray-800">
           <div className="mb-4 flex flex-wrap items-center justify-between gap-3">
@@ -150,7 +138,7 @@ export default function CoaCategoriesScreen({ onBack }: { onBack: () => void }) 
             <div className="space-y-2">
               {mode === 'tree'
                 ? rows.map(({ node, depth }) => (
-                    <CategoryRow key={node.id} category={node} indent={indentOf(depth)} onEdit={() => openDialog(node)} onDelete={() => askDelete(node.id)} />
+                    <CategoryRow key={node.id} category={node} indent={indentOf(depth)} onEdit={() => openForm(node)} onDelete={() => askDelete(node.id)} />
                   ))
                 : categories.map((c) => (
                     <CategoryRow
@@ -158,7 +146,7 @@ export default function CoaCategoriesScreen({ onBack }: { onBack: () => void }) 
                       category={c}
                       indent={indentOf(0)}
                       parent={parentText(categories, c.parent_id)}
-                      onEdit={() => openDialog(c)}
+                      onEdit={() => openForm(c)}
                       onDelete={() => askDelete(c.id)}
                     />
                   ))}
@@ -167,8 +155,8 @@ export default function CoaCategoriesScreen({ onBack }: { onBack: () => void }) 
         </section>
       </div>
       <Footer />
-      {dialogOpen && (
-        <FormDialog title={editing ? 'ویرایش' : 'افزودن دسته جدید'} busy={busy} onSubmit={() => void save()} onClose={closeDialog}>
+      {formOpen && (
+        <FormDialog title={editing ? 'ویرایش' : 'افزودن دسته جدید'} busy={busy} onSubmit={() => void save()} onClose={closeForm}>
           <TextField label="نام" starred required value={form.name} placeholder="نام دسته" onChange={set('name')} />
           <TextField label="کد" starred required value={form.code} placeholder="کد دسته (مثلاً 1000)" onChange={set('code')} />
           <Field label="نوع" required>

@@ -39,12 +39,12 @@ export default function CurrencyPage({ onBack }: { onBack: () => void }) {
   }, [load]);
 
   const {
-    formOpen: dialogOpen,
+    formOpen,
     editing,
     form,
     setForm,
-    openForm: openDialog,
-    closeForm: closeDialog,
+    openForm,
+    closeForm,
     save,
     deleteId,
     askDelete,
@@ -79,7 +79,7 @@ export default function CurrencyPage({ onBack }: { onBack: () => void }) {
           title="مدیریت ارزها"
           backLabel="بازگشت به داشبورد"
           onBack={onBack}
-          actions={[{ label: 'افزودن ارز جدید', onClick: () => openDialog(null), variant: 'primary', icon: <Plus size={20} /> }]}
+          actions={[{ label: 'افزودن ارز جدید', onClick: () => openForm(null), variant: 'primary', icon: <Plus size={20} /> }]}
         />
         {currencies.length === 0 ? (
           busy ? (
@@ -120,7 +120,7 @@ export default function CurrencyPage({ onBack }: { onBack: () => void }) {
                 <div className="mt-4 flex gap-2">
                   <button
                     type="button"
-                    onClick={() => openDialog(c)}
+                    onClick={() => openForm(c)}
                     className="flex flex-1 items-center justify-center gap-2 rounded-xl bg-blue-500 px-4 py-2 font-semibold text-white hover:bg-blue-600"
                   >
                     <Edit size={16} />
@@ -141,8 +141,8 @@ export default function CurrencyPage({ onBack }: { onBack: () => void }) {
         )}
       </div>
       <Footer />
-      {dialogOpen && (
-        <FormDialog title={editing ? 'ویرایش' : 'افزودن ارز جدید'} busy={busy} onSubmit={() => void save()} onClose={closeDialog}>
+      {formOpen && (
+        <FormDialog title={editing ? 'ویرایش' : 'افزودن ارز جدید'} busy={busy} onSubmit={() => void save()} onClose={closeForm}>
           <TextField
             label="نام ارز"
             required

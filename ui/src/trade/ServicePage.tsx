@@ -68,19 +68,7 @@ export default function ServicePage({ onBack }: { onBack: () => void }) {
     void load();
   }, [load]);
 
-  const {
-    formOpen: dialogOpen,
-    editing,
-    form,
-    setForm,
-    openForm: openDialog,
-    closeForm: closeDialog,
-    save,
-    deleteId,
-    askDelete,
-    cancelDelete,
-    confirmDelete,
-  } = useCrudPage<Service, ServiceForm>({
+  const { formOpen, editing, form, setForm, openForm, closeForm, save, deleteId, askDelete, cancelDelete, confirmDelete } = useCrudPage<Service, ServiceForm>({
     emptyForm: () => emptyForm,
     formOf: serviceFormOf,
     fresh: { read: (s) => getService(s.id), failure: 'خطا در دریافت جزئیات خدمت', logAs: 'Error loading service:' },
@@ -116,7 +104,7 @@ export default function ServicePage({ onBack }: { onBack: () => void }) {
   const actions = (s: Service) => (
     <RowButtons
       buttons={[
-        { title: 'ویرایش', icon: <Edit size={16} />, colour: 'bg-blue-500 hover:bg-blue-600', onClick: () => void openDialog(s) },
+        { title: 'ویرایش', icon: <Edit size={16} />, colour: 'bg-blue-500 hover:bg-blue-600', onClick: () => void openForm(s) },
         { title: 'حذف', icon: <Trash2 size={16} />, colour: 'bg-red-500 hover:bg-red-600', onClick: () => askDelete(s.id) },
       ]}
     />
@@ -129,13 +117,13 @@ export default function ServicePage({ onBack }: { onBack: () => void }) {
           title="تعریف خدمات"
           backLabel="بازگشت به داشبورد"
           onBack={onBack}
-          actions={[{ label: 'افزودن خدمت', onClick: () => void openDialog(null), variant: 'primary', icon: <Plus size={20} /> }]}
+          actions={[{ label: 'افزودن خدمت', onClick: () => void openForm(null), variant: 'primary', icon: <Plus size={20} /> }]}
         />
         <SearchBox value={query.search} placeholder="جستجو بر اساس نام یا توضیحات..." onChange={setSearch} />
         <DataTable data={services} loading={loading} total={total} {...listProps} columns={columns} actions={actions} />
       </div>
-      {dialogOpen && (
-        <FormModal title={editing ? 'ویرایش' : 'افزودن خدمت'} busy={loading} lockWhileBusy={false} onSubmit={() => void save()} onClose={closeDialog}>
+      {formOpen && (
+        <FormModal title={editing ? 'ویرایش' : 'افزودن خدمت'} busy={loading} lockWhileBusy={false} onSubmit={() => void save()} onClose={closeForm}>
           <Field label="نام خدمت" required>
             <input required value={form.name} placeholder="نام خدمت" className={inputClass} onChange={(e) => setForm((f) => ({ ...f, name: e.target.value }))} />
           </Field>

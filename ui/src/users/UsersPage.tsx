@@ -174,19 +174,7 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
     void loadUsers();
   }, [loadUsers]);
 
-  const {
-    formOpen: dialogOpen,
-    editing,
-    form,
-    setForm,
-    openForm: openDialog,
-    closeForm: closeDialog,
-    save,
-    deleteId,
-    askDelete,
-    cancelDelete,
-    confirmDelete,
-  } = useCrudPage<AppUser, UserForm>({
+  const { formOpen, editing, form, setForm, openForm, closeForm, save, deleteId, askDelete, cancelDelete, confirmDelete } = useCrudPage<AppUser, UserForm>({
     emptyForm: () => emptyUserForm,
     formOf,
     check: (f, editing) => checkUserForm(f, !editing),
@@ -240,7 +228,7 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
         >
           <Power size={16} />
         </button>
-        <button type="button" onClick={() => openDialog(user)} title={t.edit} className={`${actionButton} bg-blue-500 hover:bg-blue-600`}>
+        <button type="button" onClick={() => openForm(user)} title={t.edit} className={`${actionButton} bg-blue-500 hover:bg-blue-600`}>
           <Edit size={16} />
         </button>
         <button type="button" disabled={own} onClick={() => askDelete(user.id)} title={t.delete} className={`${actionButton} bg-red-500 hover:bg-red-600`}>
@@ -257,7 +245,7 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
           title={t.title}
           backLabel={t.backToDashboard}
           onBack={onBack}
-          actions={[{ label: t.addNew, onClick: () => openDialog(null), variant: 'primary', icon: <UserPlus size={20} /> }]}
+          actions={[{ label: t.addNew, onClick: () => openForm(null), variant: 'primary', icon: <UserPlus size={20} /> }]}
         />
         <div className="mb-8 grid grid-cols-1 gap-4 md:grid-cols-2 lg:grid-cols-4">
           {counters.map(({ key, icon: Icon, color }, n) => (
@@ -307,7 +295,7 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
         />
       </div>
       <Footer />
-      {dialogOpen && <UsersDialog editing={editing !== null} form={form} busy={busy} onChange={setForm} onSubmit={() => void save()} onClose={closeDialog} />}
+      {formOpen && <UsersDialog editing={editing !== null} form={form} busy={busy} onChange={setForm} onSubmit={() => void save()} onClose={closeForm} />}
       {deleteId !== null && <UsersDeleteConfirm busy={busy} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />}
     </div>
   );
