@@ -14,5 +14,8 @@ export default defineConfig({
   test: {
     environment: 'node',
     include: ['src/**/*.test.ts'],
+    // A test that opens a screen loads that screen's code inside the test; on a busy machine the
+    // transform alone can pass the default 5 s.
+    testTimeout: 15_000,
   },
 });

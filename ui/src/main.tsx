@@ -1,8 +1,8 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import AppRoot from './shell/AppRoot';
-import ToastSound from './shell/ToastSound';
-import AppToaster from './shell/AppToaster';
+import AppRoot from './app/AppRoot';
+import ToastSound from './app/ToastSound';
+import AppToaster from './app/AppToaster';
 import './index.css';
 
 createRoot(document.getElementById('root')!).render(

@@ -1,9 +1,9 @@
 // The accounts page's account form and money form.
 import type { Dispatch, SetStateAction } from 'react';
 import type { CoaCategory, Currency } from '../commands/money';
-import DatePicker from '../shell/components/DatePicker';
-import { Field, inputClass, TextField } from '../shell/pages/formParts';
-import { FormDialog } from '../staff/staffParts';
+import DatePicker from '../kit/components/DatePicker';
+import { Field, inputClass, TextField } from '../kit/formParts';
+import { FormDialog } from '../kit/pageParts';
 import ActionDialog from './ActionDialog';
 import { accountTypes, withMoneyField, type AccountForm, type MoneyForm, type MoneyMode } from './accountForm';
 

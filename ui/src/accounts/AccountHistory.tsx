@@ -1,6 +1,6 @@
 // The accounts page's side panel: the chosen account's per-currency balances and its transactions.
 import type { Account, AccountCurrencyBalance, AccountTransaction, Currency } from '../commands/money';
-import { formatPersianDate } from '../shell/dates';
+import { formatPersianDate } from '../kit/dates';
 import { balanceCurrencyName, formatMoney } from './accountForm';
 
 interface AccountHistoryProps {

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { ArrowDownCircle, ArrowUpCircle, BookOpen, FolderTree, Plus, Wallet } from 'lucide-react';
-import { dbIsOpen, dbOpen } from '../commands/database';
+import { ensureDatabase } from '../kit/tableSetup';
 import { initAccountCurrencyBalancesTable, initAccountsTable, initAccountTransactionsTable, initStandardCoaCategories } from '../commands/tables';
 import {
   createAccount,
@@ -19,12 +19,12 @@ import {
   type CoaCategory,
   type Currency,
 } from '../commands/money';
-import PageHeader from '../shell/components/PageHeader';
-import Footer from '../shell/components/Footer';
-import Spinner from '../shell/components/Spinner';
-import { pageBackground } from '../shell/pages/formParts';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, EditDeleteButtons } from '../staff/staffParts';
+import PageHeader from '../kit/components/PageHeader';
+import Footer from '../kit/components/Footer';
+import Spinner from '../kit/components/Spinner';
+import { pageBackground } from '../kit/formParts';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, EditDeleteButtons } from '../kit/pageParts';
 import AccountHistory, { balanceColour } from './AccountHistory';
 import { AccountFormDialog, MoneyFormDialog } from './AccountDialogs';
 import CoaCategoriesScreen from './CoaCategoriesScreen';
@@ -43,6 +43,7 @@ import {
   type MoneyForm,
   type MoneyMode,
 } from './accountForm';
+import { useCrudPage } from '../kit/useCrudPage';
 
 // The account tables' initialisers, in order; the first failure skips the rest.
 const initialisers = [initAccountsTable, initAccountTransactionsTable, initAccountCurrencyBalancesTable];
@@ -68,12 +69,8 @@ export default function AccountPage({ onBack }: { onBack: () => void }) {
   const [transactions, setTransactions] = useState<AccountTransaction[]>([]);
   const [balances, setBalances] = useState<AccountCurrencyBalance[]>([]);
   const [busy, setBusy] = useState(false);
-  const [accountFormOpen, setAccountFormOpen] = useState(false);
-  const [editing, setEditing] = useState<Account | null>(null);
-  const [accountForm, setAccountForm] = useState<AccountForm>(emptyAccountForm);
   const [moneyMode, setMoneyMode] = useState<MoneyMode | null>(null);
   const [moneyForm, setMoneyForm] = useState<MoneyForm>(() => newMoneyForm([]));
-  const [deleteId, setDeleteId] = useState<number | null>(null);
   const [screen, setScreen] = useState<SubScreen>(null);
 
   const load = useCallback(
@@ -81,7 +78,7 @@ export default function AccountPage({ onBack }: { onBack: () => void }) {
       runAction({
         busy: setBusy,
         work: async () => {
-          if (!(await dbIsOpen())) await dbOpen('db');
+          await ensureDatabase();
           await prepareAccountTables();
           const [held, money, chart] = await Promise.all([getAccounts(), getCurrencies(), getCoaCategories().catch(() => [] as CoaCategory[])]);
           setAccounts(held);
@@ -98,6 +95,42 @@ export default function AccountPage({ onBack }: { onBack: () => void }) {
     void load();
   }, [load]);
 
+  const {
+    formOpen: accountFormOpen,
+    editing,
+    form: accountForm,
+    setForm: setAccountForm,
+    openForm: openAccountForm,
+    closeForm: closeAccountForm,
+    save: saveAccount,
+    deleteId,
+    askDelete,
+    cancelDelete,
+    confirmDelete,
+  } = useCrudPage<Account, AccountForm>({
+    emptyForm: emptyAccountForm,
+    formOf: accountFormOf,
+    check: (f) => (f.name.trim() === '' ? 'نام حساب الزامی است' : null),
+    create: (f) => createAccount(...accountValuesOf(f)),
+    update: (a, f) => {
+      const [name, currencyId, categoryId, code, type, initial, notes] = accountValuesOf(f);
+      return updateAccount(a.id, name, currencyId, categoryId, code, type, initial, f.is_active, notes);
+    },
+    remove: deleteAccount,
+    texts: {
+      created: 'حساب با موفقیت ثبت شد',
+      updated: 'حساب با موفقیت بروزرسانی شد',
+      createFailed: 'خطا در ثبت حساب',
+      updateFailed: 'خطا در بروزرسانی حساب',
+      deleted: 'حساب با موفقیت حذف شد',
+      deleteFailed: 'خطا در حذف حساب',
+      saveLog: 'Error saving account:',
+      deleteLog: 'Error deleting account:',
+    },
+    busy: setBusy,
+    reload: load,
+  });
+
   const choose = async (account: Account) => {
     setSelected(account);
     const [txs, held] = await Promise.allSettled([getAccountTransactions(account.id), getAllAccountBalances(account.id)]);
@@ -105,36 +138,6 @@ export default function AccountPage({ onBack }: { onBack: () => void }) {
     else console.error('Error loading transactions:', txs.reason);
     setBalances(held.status === 'fulfilled' ? held.value : []);
   };
-
-  const openAccountForm = (account: Account | null) => {
-    setEditing(account);
-    setAccountForm(account ? accountFormOf(account) : emptyAccountForm());
-    setAccountFormOpen(true);
-  };
-  const closeAccountForm = () => {
-    setAccountFormOpen(false);
-    setEditing(null);
-    setAccountForm(emptyAccountForm());
-  };
-
-  const saveAccount = () =>
-    runAction({
-      problem: accountForm.name.trim() === '' ? 'نام حساب الزامی است' : null,
-      busy: setBusy,
-      work: () => {
-        const [name, currencyId, categoryId, code, type, initial, notes] = accountValuesOf(accountForm);
-        return editing
-          ? updateAccount(editing.id, name, currencyId, categoryId, code, type, initial, accountForm.is_active, notes)
-          : createAccount(name, currencyId, categoryId, code, type, initial, notes);
-      },
-      success: editing ? 'حساب با موفقیت بروزرسانی شد' : 'حساب با موفقیت ثبت شد',
-      failure: editing ? 'خطا در بروزرسانی حساب' : 'خطا در ثبت حساب',
-      logAs: 'Error saving account:',
-      after: () => {
-        closeAccountForm();
-        return load();
-      },
-    });
 
   const openMoneyForm = (account: Account, mode: MoneyMode) => {
     void choose(account);
@@ -160,21 +163,6 @@ export default function AccountPage({ onBack }: { onBack: () => void }) {
       logAs: 'Error moving money:',
       after: () => {
         closeMoneyForm();
-        return load();
-      },
-    });
-  };
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setBusy,
-      work: () => deleteAccount(deleteId),
-      success: 'حساب با موفقیت حذف شد',
-      failure: 'خطا در حذف حساب',
-      logAs: 'Error deleting account:',
-      after: () => {
-        setDeleteId(null);
         return load();
       },
     });
@@ -237,7 +225,7 @@ export default function AccountPage({ onBack }: { onBack: () => void }) {
                         </div>
                       </div>
                       <div onClick={(e) => e.stopPropagation()}>
-                        <EditDeleteButtons onEdit={() => openAccountForm(a)} onDelete={() => setDeleteId(a.id)} />
+                        <EditDeleteButtons onEdit={() => openAccountForm(a)} onDelete={() => askDelete(a.id)} />
                       </div>
                     </div>
                     <div className="mt-3 flex items-center justify-between gap-2">
@@ -297,7 +285,7 @@ export default function AccountPage({ onBack }: { onBack: () => void }) {
         />
       )}
       {deleteId !== null && (
-        <DeleteConfirm message="آیا از حذف این حساب اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+        <DeleteConfirm message="آیا از حذف این حساب اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />
       )}
     </div>
   );

@@ -2,7 +2,7 @@
 import type { FormEvent, ReactNode } from 'react';
 import { motion } from 'framer-motion';
 import { Check, X } from 'lucide-react';
-import { BusyButton, CancelButton } from '../shell/pages/formParts';
+import { BusyButton, CancelButton } from '../kit/formParts';
 
 interface ActionDialogProps {
   title: string;

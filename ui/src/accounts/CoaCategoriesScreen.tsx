@@ -3,13 +3,13 @@ import { motion } from 'framer-motion';
 import { FolderTree, List, Plus } from 'lucide-react';
 import { initCoaCategoriesTable } from '../commands/tables';
 import { createCoaCategory, deleteCoaCategory, getCoaCategories, updateCoaCategory, type CoaCategory } from '../commands/money';
-import PageHeader from '../shell/components/PageHeader';
-import Footer from '../shell/components/Footer';
-import Spinner from '../shell/components/Spinner';
-import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, EditDeleteButtons, FormDialog } from '../staff/staffParts';
-import { prepareTable } from '../staff/usePagedQuery';
+import PageHeader from '../kit/components/PageHeader';
+import Footer from '../kit/components/Footer';
+import Spinner from '../kit/components/Spinner';
+import { Field, inputClass, pageBackground, TextField } from '../kit/formParts';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, EditDeleteButtons, FormDialog } from '../kit/pageParts';
+import { prepareTable } from '../kit/tableSetup';
 import {
   buildCoaTree,
   checkCoaForm,
@@ -24,6 +24,7 @@ import {
   treeRows,
   type CoaForm,
 } from './coaTree';
+import { useCrudPage } from '../kit/useCrudPage';
 
 type ViewMode = 'tree' | 'flat';
 
@@ -53,10 +54,6 @@ function CategoryRow({ category, indent, parent, onEdit, onDelete }: { category:
 export default function CoaCategoriesScreen({ onBack }: { onBack: () => void }) {
   const [categories, setCategories] = useState<CoaCategory[]>([]);
   const [busy, setBusy] = useState(false);
-  const [dialogOpen, setDialogOpen] = useState(false);
-  const [editing, setEditing] = useState<CoaCategory | null>(null);
-  const [form, setForm] = useState<CoaForm>(emptyCoaForm);
-  const [deleteId, setDeleteId] = useState<number | null>(null);
   const [mode, setMode] = useState<ViewMode>('tree');
   const rows = useMemo(() => treeRows(buildCoaTree(categories)), [categories]);
 
@@ -78,46 +75,28 @@ export default function CoaCategoriesScreen({ onBack }: { onBack: () => void }) 
     void load();
   }, [load]);
 
-  const openDialog = (category: CoaCategory | null) => {
-    setEditing(category);
-    setForm(category ? coaFormOf(category) : emptyCoaForm());
-    setDialogOpen(true);
-  };
-  const closeDialog = () => {
-    setDialogOpen(false);
-    setEditing(null);
-    setForm(emptyCoaForm());
-  };
+  const { formOpen, editing, form, setForm, openForm, closeForm, save, deleteId, askDelete, cancelDelete, confirmDelete } = useCrudPage<CoaCategory, CoaForm>({
+    emptyForm: emptyCoaForm,
+    formOf: coaFormOf,
+    check: checkCoaForm,
+    create: (f) => createCoaCategory(...coaValuesOf(f)),
+    update: (c, f) => updateCoaCategory(c.id, ...coaValuesOf(f)),
+    remove: deleteCoaCategory,
+    texts: {
+      created: 'دسته با موفقیت ایجاد شد',
+      updated: 'دسته با موفقیت بروزرسانی شد',
+      createFailed: 'خطا در ایجاد دسته',
+      updateFailed: 'خطا در بروزرسانی دسته',
+      deleted: 'دسته با موفقیت حذف شد',
+      deleteFailed: 'خطا در حذف دسته',
+      saveLog: 'Error saving category:',
+      deleteLog: 'Error deleting category:',
+    },
+    busy: setBusy,
+    reload: load,
+  });
+
   const set = (key: keyof CoaForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
-
-  const save = () =>
-    runAction({
-      problem: checkCoaForm(form),
-      busy: setBusy,
-      work: () => (editing ? updateCoaCategory(editing.id, ...coaValuesOf(form)) : createCoaCategory(...coaValuesOf(form))),
-      success: editing ? 'دسته با موفقیت بروزرسانی شد' : 'دسته با موفقیت ایجاد شد',
-      failure: editing ? 'خطا در بروزرسانی دسته' : 'خطا در ایجاد دسته',
-      logAs: 'Error saving category:',
-      after: () => {
-        closeDialog();
-        return load();
-      },
-    });
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setBusy,
-      work: () => deleteCoaCategory(deleteId),
-      success: 'دسته با موفقیت حذف شد',
-      failure: 'خطا در حذف دسته',
-      logAs: 'Error deleting category:',
-      after: () => {
-        setDeleteId(null);
-        return load();
-      },
-    });
-  };
 
   const modeButton = (which: ViewMode, label: string, icon: ReactNode) => (
     <button
@@ -139,7 +118,7 @@ export default function CoaCategoriesScreen({ onBack }: { onBack: () => void }) 
           title="مدیریت دستهبندی حسابها (COA)"
           backLabel="بازگشت به داشبورد"
           onBack={onBack}
-          actions={[{ label: 'افزودن دسته جدید', onClick: () => openDialog(null), variant: 'primary', icon: <Plus size={20} /> }]}
+          actions={[{ label: 'افزودن دسته جدید', onClick: () => openForm(null), variant: 'primary', icon: <Plus size={20} /> }]}
         />
         <section className="rounded-3xl bg-white p-6 shadow-lg dark:bg-gray-800">
           <div className="mb-4 flex flex-wrap items-center justify-between gap-3">
@@ -159,7 +138,7 @@ export default function CoaCategoriesScreen({ onBack }: { onBack: () => void }) 
             <div className="space-y-2">
               {mode === 'tree'
                 ? rows.map(({ node, depth }) => (
-                    <CategoryRow key={node.id} category={node} indent={indentOf(depth)} onEdit={() => openDialog(node)} onDelete={() => setDeleteId(node.id)} />
+                    <CategoryRow key={node.id} category={node} indent={indentOf(depth)} onEdit={() => openForm(node)} onDelete={() => askDelete(node.id)} />
                   ))
                 : categories.map((c) => (
                     <CategoryRow
@@ -167,8 +146,8 @@ export default function CoaCategoriesScreen({ onBack }: { onBack: () => void }) 
                       category={c}
                       indent={indentOf(0)}
                       parent={parentText(categories, c.parent_id)}
-                      onEdit={() => openDialog(c)}
-                      onDelete={() => setDeleteId(c.id)}
+                      onEdit={() => openForm(c)}
+                      onDelete={() => askDelete(c.id)}
                     />
                   ))}
             </div>
@@ -176,8 +155,8 @@ export default function CoaCategoriesScreen({ onBack }: { onBack: () => void }) 
         </section>
       </div>
       <Footer />
-      {dialogOpen && (
-        <FormDialog title={editing ? 'ویرایش' : 'افزودن دسته جدید'} busy={busy} onSubmit={() => void save()} onClose={closeDialog}>
+      {formOpen && (
+        <FormDialog title={editing ? 'ویرایش' : 'افزودن دسته جدید'} busy={busy} onSubmit={() => void save()} onClose={closeForm}>
           <TextField label="نام" starred required value={form.name} placeholder="نام دسته" onChange={set('name')} />
           <TextField label="کد" starred required value={form.code} placeholder="کد دسته (مثلاً 1000)" onChange={set('code')} />
           <Field label="نوع" required>
@@ -203,7 +182,7 @@ export default function CoaCategoriesScreen({ onBack }: { onBack: () => void }) 
         </FormDialog>
       )}
       {deleteId !== null && (
-        <DeleteConfirm message="آیا از حذف این دسته اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+        <DeleteConfirm message="آیا از حذف این دسته اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />
       )}
     </div>
   );

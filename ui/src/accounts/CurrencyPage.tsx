@@ -3,25 +3,22 @@ import { motion } from 'framer-motion';
 import { Coins, Edit, Plus, Trash2 } from 'lucide-react';
 import { initCurrenciesTable } from '../commands/tables';
 import { createCurrency, deleteCurrency, getCurrencies, updateCurrency, type Currency } from '../commands/money';
-import PageHeader from '../shell/components/PageHeader';
-import Footer from '../shell/components/Footer';
-import Spinner from '../shell/components/Spinner';
-import { listEntrance } from '../shell/components/listEntrance';
-import { pageBackground, TextField } from '../shell/pages/formParts';
-import { faDate } from '../shell/pages/faDate';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, FormDialog } from '../staff/staffParts';
-import { prepareTable } from '../staff/usePagedQuery';
+import PageHeader from '../kit/components/PageHeader';
+import Footer from '../kit/components/Footer';
+import Spinner from '../kit/components/Spinner';
+import { listEntrance } from '../kit/components/listEntrance';
+import { pageBackground, TextField } from '../kit/formParts';
+import { faDate } from '../kit/faDate';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, FormDialog } from '../kit/pageParts';
+import { prepareTable } from '../kit/tableSetup';
 import { currencyFormOf, emptyCurrencyForm, formatRate, rateOf, type CurrencyForm } from './currencyValues';
+import { useCrudPage } from '../kit/useCrudPage';
 
 /** The currencies as cards, with the base currency's badge, and the dialogs to add, edit and delete them. */
 export default function CurrencyPage({ onBack }: { onBack: () => void }) {
   const [currencies, setCurrencies] = useState<Currency[]>([]);
   const [busy, setBusy] = useState(false);
-  const [dialogOpen, setDialogOpen] = useState(false);
-  const [editing, setEditing] = useState<Currency | null>(null);
-  const [form, setForm] = useState<CurrencyForm>(emptyCurrencyForm);
-  const [deleteId, setDeleteId] = useState<number | null>(null);
 
   const load = useCallback(
     () =>
@@ -41,48 +38,39 @@ export default function CurrencyPage({ onBack }: { onBack: () => void }) {
     void load();
   }, [load]);
 
-  const openDialog = (currency: Currency | null) => {
-    setEditing(currency);
-    setForm(currency ? currencyFormOf(currency) : emptyCurrencyForm());
-    setDialogOpen(true);
-  };
-  const closeDialog = () => {
-    setDialogOpen(false);
-    setEditing(null);
-    setForm(emptyCurrencyForm());
-  };
+  const {
+    formOpen,
+    editing,
+    form,
+    setForm,
+    openForm,
+    closeForm,
+    save,
+    deleteId,
+    askDelete,
+    cancelDelete,
+    confirmDelete,
+  } = useCrudPage<Currency, CurrencyForm>({
+    emptyForm: emptyCurrencyForm,
+    formOf: currencyFormOf,
+    check: (f) => (f.name.trim() === '' ? 'نام ارز الزامی است' : null),
+    create: (f) => createCurrency(f.name, f.base, rateOf(f.rate)),
+    update: (c, f) => updateCurrency(c.id, f.name, f.base, rateOf(f.rate)),
+    remove: deleteCurrency,
+    texts: {
+      created: 'ارز با موفقیت ایجاد شد',
+      updated: 'ارز با موفقیت بروزرسانی شد',
+      createFailed: 'خطا در ایجاد ارز',
+      updateFailed: 'خطا در بروزرسانی ارز',
+      deleted: 'ارز با موفقیت حذف شد',
+      deleteFailed: 'خطا در حذف ارز',
+      saveLog: 'Error saving currency:',
+      deleteLog: 'Error deleting currency:',
+    },
+    busy: setBusy,
+    reload: load,
+  });
 
-  const save = () =>
-    runAction({
-      problem: form.name.trim() === '' ? 'نام ارز الزامی است' : null,
-      busy: setBusy,
-      work: () => {
-        const rate = rateOf(form.rate);
-        return editing ? updateCurrency(editing.id, form.name, form.base, rate) : createCurrency(form.name, form.base, rate);
-      },
-      success: editing ? 'ارز با موفقیت بروزرسانی شد' : 'ارز با موفقیت ایجاد شد',
-      failure: editing ? 'خطا در بروزرسانی ارز' : 'خطا در ایجاد ارز',
-      logAs: 'Error saving currency:',
-      after: () => {
-        closeDialog();
-        return load();
-      },
-    });
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setBusy,
-      work: () => deleteCurrency(deleteId),
-      success: 'ارز با موفقیت حذف شد',
-      failure: 'خطا در حذف ارز',
-      logAs: 'Error deleting currency:',
-      after: () => {
-        setDeleteId(null);
-        return load();
-      },
-    });
-  };
 
   return (
     <div dir="rtl" className={pageBackground}>
@@ -91,7 +79,7 @@ export default function CurrencyPage({ onBack }: { onBack: () => void }) {
           title="مدیریت ارزها"
           backLabel="بازگشت به داشبورد"
           onBack={onBack}
-          actions={[{ label: 'افزودن ارز جدید', onClick: () => openDialog(null), variant: 'primary', icon: <Plus size={20} /> }]}
+          actions={[{ label: 'افزودن ارز جدید', onClick: () => openForm(null), variant: 'primary', icon: <Plus size={20} /> }]}
         />
         {currencies.length === 0 ? (
           busy ? (
@@ -132,7 +120,7 @@ export default function CurrencyPage({ onBack }: { onBack: () => void }) {
                 <div className="mt-4 flex gap-2">
                   <button
                     type="button"
-                    onClick={() => openDialog(c)}
+                    onClick={() => openForm(c)}
                     className="flex flex-1 items-center justify-center gap-2 rounded-xl bg-blue-500 px-4 py-2 font-semibold text-white hover:bg-blue-600"
                   >
                     <Edit size={16} />
@@ -140,7 +128,7 @@ export default function CurrencyPage({ onBack }: { onBack: () => void }) {
                   </button>
                   <button
                     type="button"
-                    onClick={() => setDeleteId(c.id)}
+                    onClick={() => askDelete(c.id)}
                     className="flex flex-1 items-center justify-center gap-2 rounded-xl bg-red-500 px-4 py-2 font-semibold text-white hover:bg-red-600"
                   >
                     <Trash2 size={16} />
@@ -153,8 +141,8 @@ export default function CurrencyPage({ onBack }: { onBack: () => void }) {
         )}
       </div>
       <Footer />
-      {dialogOpen && (
-        <FormDialog title={editing ? 'ویرایش' : 'افزودن ارز جدید'} busy={busy} onSubmit={() => void save()} onClose={closeDialog}>
+      {formOpen && (
+        <FormDialog title={editing ? 'ویرایش' : 'افزودن ارز جدید'} busy={busy} onSubmit={() => void save()} onClose={closeForm}>
           <TextField
             label="نام ارز"
             required
@@ -186,7 +174,7 @@ export default function CurrencyPage({ onBack }: { onBack: () => void }) {
         </FormDialog>
       )}
       {deleteId !== null && (
-        <DeleteConfirm message="آیا از حذف این ارز اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+        <DeleteConfirm message="آیا از حذف این ارز اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />
       )}
     </div>
   );

@@ -14,16 +14,17 @@ import {
   type ExpenseType,
 } from '../commands/expenses';
 import { getAccounts, getCurrencies, type Account, type Currency } from '../commands/money';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import DatePicker from '../shell/components/DatePicker';
-import Footer from '../shell/components/Footer';
-import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
-import { formatNumber } from '../shell/format';
-import { formatPersianDate } from '../shell/dates';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../staff/staffParts';
-import { prepareTable, usePagedQuery } from '../staff/usePagedQuery';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import DatePicker from '../kit/components/DatePicker';
+import Footer from '../kit/components/Footer';
+import { Field, inputClass, pageBackground, TextField } from '../kit/formParts';
+import { formatNumber } from '../kit/format';
+import { formatPersianDate } from '../kit/dates';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../kit/pageParts';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { prepareTable } from '../kit/tableSetup';
 import { ExpenseTypeForm, ExpenseTypeList } from './ExpenseTypeDialogs';
 import {
   checkExpenseForm,
@@ -35,6 +36,8 @@ import {
   withField,
   type ExpenseForm,
 } from './expenseForm';
+import ActiveAccountSelect from '../kit/components/ActiveAccountSelect';
+import { useCrudPage } from '../kit/useCrudPage';
 
 interface ExpensePageProps {
   onBack: () => void;
@@ -53,10 +56,6 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
   const [currencies, setCurrencies] = useState<Currency[]>([]);
   const [accounts, setAccounts] = useState<Account[]>([]);
   const [busy, setBusy] = useState(false);
-  const [formOpen, setFormOpen] = useState(false);
-  const [editing, setEditing] = useState<Expense | null>(null);
-  const [form, setForm] = useState<ExpenseForm>(() => emptyExpenseForm());
-  const [deleteId, setDeleteId] = useState<number | null>(null);
   const [typeListOpen, setTypeListOpen] = useState(false);
   const [typeFormOpen, setTypeFormOpen] = useState(false);
   const [typeName, setTypeName] = useState('');
@@ -92,52 +91,47 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
     void load();
   }, [load]);
 
+  const {
+    formOpen,
+    editing,
+    form,
+    setForm,
+    openForm,
+    closeForm,
+    hideForm,
+    save,
+    deleteId,
+    askDelete,
+    cancelDelete,
+    confirmDelete,
+  } = useCrudPage<Expense, ExpenseForm>({
+    emptyForm: emptyExpenseForm,
+    formOf: expenseFormOf,
+    check: checkExpenseForm,
+    create: (f) => createExpense(...expenseValuesOf(f)),
+    update: (e, f) => updateExpense(e.id, ...expenseValuesOf(f)),
+    remove: deleteExpense,
+    texts: {
+      created: 'مصارف با موفقیت ثبت شد',
+      updated: 'مصارف با موفقیت بروزرسانی شد',
+      // The command's own refusal (an account short of money) says more than the general text.
+      createFailed: (err) => failureText(err, 'خطا در ثبت مصارف'),
+      updateFailed: (err) => failureText(err, 'خطا در بروزرسانی مصارف'),
+      deleted: 'مصارف با موفقیت حذف شد',
+      deleteFailed: 'خطا در حذف مصارف',
+      saveLog: 'Error saving expense:',
+      deleteLog: 'Error deleting expense:',
+    },
+    busy: setBusy,
+    reload: load,
+  });
+
   // The rate follows the chosen currency's present rate, also when an edit fills the form.
   useEffect(() => {
     if (formOpen) setForm((f) => withCurrencyRate(f, currencies));
   }, [formOpen, form.currency, currencies]);
 
-  const openForm = (expense: Expense | null) => {
-    setEditing(expense);
-    setForm(expense ? expenseFormOf(expense) : emptyExpenseForm());
-    setFormOpen(true);
-  };
-  const closeForm = () => {
-    setFormOpen(false);
-    setEditing(null);
-    setForm(emptyExpenseForm());
-  };
   const set = (key: keyof ExpenseForm) => (value: string) => setForm((f) => withField(f, key, value));
-
-  const save = () =>
-    runAction({
-      problem: checkExpenseForm(form),
-      busy: setBusy,
-      work: () => (editing ? updateExpense(editing.id, ...expenseValuesOf(form)) : createExpense(...expenseValuesOf(form))),
-      success: editing ? 'مصارف با موفقیت بروزرسانی شد' : 'مصارف با موفقیت ثبت شد',
-      // The command's own refusal (an account short of money) says more than the general text.
-      failure: (err) => failureText(err, editing ? 'خطا در بروزرسانی مصارف' : 'خطا در ثبت مصارف'),
-      logAs: 'Error saving expense:',
-      after: () => {
-        closeForm();
-        return load();
-      },
-    });
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setBusy,
-      work: () => deleteExpense(deleteId),
-      success: 'مصارف با موفقیت حذف شد',
-      failure: 'خطا در حذف مصارف',
-      logAs: 'Error deleting expense:',
-      after: () => {
-        setDeleteId(null);
-        return load();
-      },
-    });
-  };
 
   const openTypeForm = (type: ExpenseType | null) => {
     setTypeListOpen(false);
@@ -221,7 +215,7 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
           loading={busy}
           total={total}
           {...listProps}
-          actions={(e) => <EditDeleteButtons onEdit={() => openForm(e)} onDelete={() => setDeleteId(e.id)} />}
+          actions={(e) => <EditDeleteButtons onEdit={() => openForm(e)} onDelete={() => askDelete(e.id)} />}
         />
       </div>
       <Footer />
@@ -236,7 +230,7 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
                 <button
                   type="button"
                   onClick={() => {
-                    setFormOpen(false);
+                    hideForm();
                     setTypeListOpen(true);
                   }}
                   className="rounded-lg bg-purple-100 px-2 py-1 text-xs font-semibold text-purple-700 hover:bg-purple-200 dark:bg-purple-900/40 dark:text-purple-300"
@@ -254,16 +248,7 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
               </select>
             </div>
             <Field label="حساب">
-              <select value={form.account_id} className={inputClass} onChange={(e) => set('account_id')(e.target.value)}>
-                <option value="">انتخاب حساب (اختیاری)</option>
-                {accounts
-                  .filter((a) => a.is_active)
-                  .map((a) => (
-                    <option key={a.id} value={a.id}>
-                      {a.name}
-                    </option>
-                  ))}
-              </select>
+              <ActiveAccountSelect accounts={accounts} value={form.account_id} className={inputClass} onChange={set('account_id')} />
             </Field>
             <TextField label="مقدار" starred required type="number" step="0.01" value={form.amount} placeholder="مقدار را وارد کنید" dir="ltr" onChange={set('amount')} />
             <Field label="ارز" required>
@@ -289,7 +274,7 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
         </FormDialog>
       )}
       {deleteId !== null && (
-        <DeleteConfirm message="آیا از حذف این مصارف اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+        <DeleteConfirm message="آیا از حذف این مصارف اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />
       )}
       {typeListOpen && (
         <ExpenseTypeList

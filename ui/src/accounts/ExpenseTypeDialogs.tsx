@@ -2,8 +2,8 @@
 import { motion } from 'framer-motion';
 import { Edit, Plus, Trash2 } from 'lucide-react';
 import type { ExpenseType } from '../commands/expenses';
-import { CancelButton, TextField } from '../shell/pages/formParts';
-import { FormDialog } from '../staff/staffParts';
+import { CancelButton, TextField } from '../kit/formParts';
+import { FormDialog } from '../kit/pageParts';
 
 const backdrop = 'fixed inset-0 z-50 flex items-center justify-center bg-black/50 p-4 backdrop-blur-sm';
 

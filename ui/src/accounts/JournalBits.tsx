@@ -1,6 +1,6 @@
 // Small pieces the journal's card, view and table share.
 import { CheckCircle2, XCircle } from 'lucide-react';
-import { formatNumber } from '../shell/format';
+import { formatNumber } from '../kit/format';
 import type { JournalTexts } from './journalTexts';
 import { isBalanced } from './journalList';
 

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import type { Account, Currency, JournalEntry } from '../commands/money';
-import { formatPersianDate } from '../shell/dates';
-import { formatNumber } from '../shell/format';
+import { formatPersianDate } from '../kit/dates';
+import { formatNumber } from '../kit/format';
 import { BalanceMark, EntryButtons, ReferenceBadge } from './JournalBits';
 import { editable, type LineTotals } from './journalList';
 import { referenceLabel, translations as t } from './journalTexts';

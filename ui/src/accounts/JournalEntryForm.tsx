@@ -1,10 +1,10 @@
 import type { Dispatch, SetStateAction } from 'react';
 import { Copy, Plus, Trash2 } from 'lucide-react';
 import type { Account, Currency, JournalEntry, JournalLineInput } from '../commands/money';
-import DatePicker from '../shell/components/DatePicker';
-import RateInput from '../shell/components/RateInput';
-import { formatNumber } from '../shell/format';
-import { Field, inputClass } from '../shell/pages/formParts';
+import DatePicker from '../kit/components/DatePicker';
+import RateInput from '../kit/components/RateInput';
+import { formatNumber } from '../kit/format';
+import { Field, inputClass } from '../kit/formParts';
 import ActionDialog from './ActionDialog';
 import { acceptsAmount, amountOnBlur, type AmountTexts, type JournalFormData } from './journalLines';
 import type { JournalTexts } from './journalTexts';

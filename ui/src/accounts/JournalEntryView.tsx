@@ -1,7 +1,7 @@
 import { motion } from 'framer-motion';
 import { Edit, Printer, X } from 'lucide-react';
 import type { Account, Currency, JournalEntry, JournalEntryLine } from '../commands/money';
-import { formatNumber } from '../shell/format';
+import { formatNumber } from '../kit/format';
 import { amountCell, BalanceMark } from './JournalBits';
 import { lineTotals } from './journalList';
 import type { JournalTexts } from './journalTexts';

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import toast from 'react-hot-toast';
 import { BookOpen, Filter, FileText, LayoutGrid, List, Plus, TrendingDown, TrendingUp } from 'lucide-react';
-import { dbIsOpen, dbOpen } from '../commands/database';
+import { ensureDatabase } from '../kit/tableSetup';
 import { initJournalEntriesTable, initJournalEntryLinesTable } from '../commands/tables';
 import {
   createJournalEntry,
@@ -16,15 +16,15 @@ import {
   type JournalEntryLine,
   type JournalLineInput,
 } from '../commands/money';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import DatePicker from '../shell/components/DatePicker';
-import Footer from '../shell/components/Footer';
-import Spinner from '../shell/components/Spinner';
-import { formatPersianDate, todayStoredDate } from '../shell/dates';
-import { formatNumber } from '../shell/format';
-import { inputClass, pageBackground } from '../shell/pages/formParts';
-import { runAction } from '../shell/runAction';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import DatePicker from '../kit/components/DatePicker';
+import Footer from '../kit/components/Footer';
+import Spinner from '../kit/components/Spinner';
+import { formatPersianDate, todayStoredDate } from '../kit/dates';
+import { formatNumber } from '../kit/format';
+import { inputClass, pageBackground } from '../kit/formParts';
+import { runAction } from '../kit/runAction';
 import JournalEntryCard from './JournalEntryCard';
 import JournalEntryForm from './JournalEntryForm';
 import JournalEntryView from './JournalEntryView';
@@ -32,10 +32,6 @@ import { EntryButtons, ReferenceBadge } from './JournalBits';
 import { editable, filterEntries, isBalanced, lineTotals, pageSlice, pageWithin, sortEntries, type JournalFilter, type LineTotals, type ReferenceFilter } from './journalList';
 import { accountsMatching, amountTextsOf, checkJournalForm, emptyJournalForm, journalFormOf, newLine, withoutIndex, type AmountTexts, type JournalFormData } from './journalLines';
 import { referenceLabel, translations as t } from './journalTexts';
-
-async function ensureDatabase() {
-  if (!(await dbIsOpen())) await dbOpen('db');
-}
 
 const noTotals: LineTotals = { debits: 0, credits: 0, lines: 0 };
 

@@ -1,7 +1,8 @@
 // The accounts page's two forms, held as text, and what their saves check and send.
 import type { Account, Currency } from '../commands/money';
-import { todayStoredDate } from '../shell/dates';
-import { decimalOf, formTotal, rateOf, wholeOf } from '../staff/staffForms';
+import { todayStoredDate } from '../kit/dates';
+import { decimalOf, formTotal, wholeOf } from '../kit/numberText';
+import { rateOf } from '../kit/rateText';
 
 export type MoneyMode = 'deposit' | 'withdraw';
 

@@ -17,7 +17,7 @@ export const currencyFormOf = (currency: Currency): CurrencyForm => ({
 });
 
 /** The rate sent: the number in the field, or 1 when it reads as 0 or not at all. */
-export { rateOf } from '../staff/staffForms';
+export { rateOf } from '../kit/rateText';
 
 const rateFormat = new Intl.NumberFormat('en-US', { minimumFractionDigits: 2, maximumFractionDigits: 4 });
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { todayStoredDate } from '../shell/dates';
+import { todayStoredDate } from '../kit/dates';
 import { checkExpenseForm, emptyExpenseForm, expenseFormOf, expenseValuesOf, failureText, withCurrencyRate, withField } from './expenseForm';
 
 const stored = {

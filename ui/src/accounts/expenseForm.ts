@@ -1,8 +1,9 @@
 // The expense dialog's fields, held as text, and the checks and readings of its save.
 import type { Expense } from '../commands/expenses';
 import type { Currency } from '../commands/money';
-import { todayStoredDate } from '../shell/dates';
-import { decimalOf, formTotal, rateOf, wholeOf } from '../staff/staffForms';
+import { todayStoredDate } from '../kit/dates';
+import { decimalOf, formTotal, wholeOf } from '../kit/numberText';
+import { rateOf } from '../kit/rateText';
 
 export interface ExpenseForm {
   expense_type_id: string;

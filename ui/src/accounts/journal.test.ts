@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { JournalEntry, JournalLineInput } from '../commands/money';
-import { formatPersianDate } from '../shell/dates';
+import { formatPersianDate } from '../kit/dates';
 import { filterEntries, isBalanced, lineTotals, pageSlice, pageWithin, sortEntries, type JournalFilter } from './journalList';
 import { acceptsAmount, amountOnBlur, checkJournalForm, type JournalFormData } from './journalLines';
 

@@ -1,6 +1,6 @@
 // The journal form's entry and lines: the amount fields' rules and the checks of a save.
 import type { Account, Currency, JournalEntry, JournalEntryLine, JournalLineInput } from '../commands/money';
-import { todayStoredDate } from '../shell/dates';
+import { todayStoredDate } from '../kit/dates';
 
 export interface JournalFormData {
   entry_date: string;

@@ -1,7 +1,7 @@
 // The journal's list: search, date bounds, type, sorting and paging, all over the loaded entries.
 import type { JournalEntry } from '../commands/money';
-import { formatPersianDate } from '../shell/dates';
-import { pageCount } from '../shell/pagination';
+import { formatPersianDate } from '../kit/dates';
+import { pageCount } from '../kit/pagination';
 
 export type ReferenceFilter = 'all' | 'manual' | 'sale' | 'purchase';
 

@@ -1,5 +1,5 @@
 // The blue box that asks for the AI service's app id and token on the AI pages.
-import { inputClass } from '../shell/pages/formParts';
+import { inputClass } from '../kit/formParts';
 import { credentialTexts as t, type AiCredentials } from './useAiCredentials';
 
 interface Props {

@@ -13,6 +13,3 @@ export type Row = Record<string, unknown>;
 
 export const getPurchases = pagedList<Purchase>('get_purchases', 'date');
 export const getSales = pagedList<Sale>('get_sales', 'date');
-
-// The typed catalogue lists live with the other catalogue wrappers; callers that reach them here keep working.
-export { getProducts, getSuppliers } from './catalogue';

@@ -3,16 +3,19 @@ import { Plus } from 'lucide-react';
 import { initDeductionsTable } from '../commands/tables';
 import { createDeduction, deleteDeduction, getDeductions, getEmployees, updateDeduction, type Deduction, type Employee } from '../commands/staff';
 import { getCurrencies, type Currency } from '../commands/money';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import Footer from '../shell/components/Footer';
-import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
-import { formatNumber } from '../shell/format';
-import { runAction } from '../shell/runAction';
-import { checkDeductionForm, deductionFormOf, deductionValuesOf, emptyDeductionForm, formTotal, type DeductionForm } from './staffForms';
-import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from './staffParts';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import Footer from '../kit/components/Footer';
+import { Field, inputClass, pageBackground, TextField } from '../kit/formParts';
+import { formatNumber } from '../kit/format';
+import { runAction } from '../kit/runAction';
+import { checkDeductionForm, deductionFormOf, deductionValuesOf, emptyDeductionForm, type DeductionForm } from './staffForms';
+import { formTotal } from '../kit/numberText';
+import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../kit/pageParts';
 import { EmployeeSelect, MonthSelect } from './staffSelects';
-import { prepareTable, usePagedQuery } from './usePagedQuery';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { prepareTable } from '../kit/tableSetup';
+import { useCrudPage } from '../kit/useCrudPage';
 
 interface DeductionPageProps {
   onBack: () => void;
@@ -27,10 +30,6 @@ export default function DeductionPage({ onBack }: DeductionPageProps) {
   const [currencies, setCurrencies] = useState<Currency[]>([]);
   const [total, setTotal] = useState(0);
   const [busy, setBusy] = useState(false);
-  const [formOpen, setFormOpen] = useState(false);
-  const [editing, setEditing] = useState<Deduction | null>(null);
-  const [form, setForm] = useState<DeductionForm>(emptyDeductionForm);
-  const [deleteId, setDeleteId] = useState<number | null>(null);
   const { query, setSearch, listProps } = usePagedQuery('year');
 
   const load = useCallback(
@@ -59,50 +58,44 @@ export default function DeductionPage({ onBack }: DeductionPageProps) {
     void load();
   }, [load]);
 
-  const openForm = (deduction: Deduction | null) => {
-    setEditing(deduction);
-    setForm(deduction ? deductionFormOf(deduction) : emptyDeductionForm());
-    setFormOpen(true);
-  };
-  const closeForm = () => {
-    setFormOpen(false);
-    setEditing(null);
-    setForm(emptyDeductionForm());
-  };
+  const {
+    formOpen,
+    editing,
+    form,
+    setForm,
+    openForm,
+    closeForm,
+    save,
+    deleteId,
+    askDelete,
+    cancelDelete,
+    confirmDelete,
+  } = useCrudPage<Deduction, DeductionForm>({
+    emptyForm: emptyDeductionForm,
+    formOf: deductionFormOf,
+    check: checkDeductionForm,
+    create: (f) => createDeduction(...deductionValuesOf(f)),
+    update: (d, f) => updateDeduction(d.id, ...deductionValuesOf(f)),
+    remove: deleteDeduction,
+    texts: {
+      created: 'کسر با موفقیت ثبت شد',
+      updated: 'کسر با موفقیت بروزرسانی شد',
+      createFailed: 'خطا در ثبت کسر',
+      updateFailed: 'خطا در بروزرسانی کسر',
+      deleted: 'کسر با موفقیت حذف شد',
+      deleteFailed: 'خطا در حذف کسر',
+      saveLog: 'Error saving deduction:',
+      deleteLog: 'Error deleting deduction:',
+    },
+    busy: setBusy,
+    reload: load,
+  });
+
   const set = (key: keyof DeductionForm) => (value: string) =>
     setForm((f) => {
       const next = { ...f, [key]: value };
       return key === 'amount' || key === 'rate' ? { ...next, total: formTotal(next.amount, next.rate) } : next;
     });
-
-  const save = () =>
-    runAction({
-      problem: checkDeductionForm(form),
-      busy: setBusy,
-      work: () => (editing ? updateDeduction(editing.id, ...deductionValuesOf(form)) : createDeduction(...deductionValuesOf(form))),
-      success: editing ? 'کسر با موفقیت بروزرسانی شد' : 'کسر با موفقیت ثبت شد',
-      failure: editing ? 'خطا در بروزرسانی کسر' : 'خطا در ثبت کسر',
-      logAs: 'Error saving deduction:',
-      after: () => {
-        closeForm();
-        return load();
-      },
-    });
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setBusy,
-      work: () => deleteDeduction(deleteId),
-      success: 'کسر با موفقیت حذف شد',
-      failure: 'خطا در حذف کسر',
-      logAs: 'Error deleting deduction:',
-      after: () => {
-        setDeleteId(null);
-        return load();
-      },
-    });
-  };
 
   const nameOf = (id: number) => employees.find((e) => e.id === id)?.full_name ?? 'نامشخص';
 
@@ -140,7 +133,7 @@ export default function DeductionPage({ onBack }: DeductionPageProps) {
           loading={busy}
           total={total}
           {...listProps}
-          actions={(d) => <EditDeleteButtons onEdit={() => openForm(d)} onDelete={() => setDeleteId(d.id)} />}
+          actions={(d) => <EditDeleteButtons onEdit={() => openForm(d)} onDelete={() => askDelete(d.id)} />}
         />
       </div>
       <Footer />
@@ -171,7 +164,7 @@ export default function DeductionPage({ onBack }: DeductionPageProps) {
         </FormDialog>
       )}
       {deleteId !== null && (
-        <DeleteConfirm message="آیا از حذف این کسر اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+        <DeleteConfirm message="آیا از حذف این کسر اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />
       )}
     </div>
   );

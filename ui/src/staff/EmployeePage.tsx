@@ -2,20 +2,23 @@ import { useCallback, useEffect, useState } from 'react';
 import { Coins, Image as ImageIcon, Plus } from 'lucide-react';
 import { initEmployeesTable } from '../commands/tables';
 import { createEmployee, deleteEmployee, getEmployees, updateEmployee, type Employee } from '../commands/staff';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import CardGrid from '../shell/components/CardGrid';
-import ViewModeToggle from '../shell/components/ViewModeToggle';
-import DatePicker from '../shell/components/DatePicker';
-import Footer from '../shell/components/Footer';
-import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
-import { readAsDataUrl } from '../shell/pages/imageFile';
-import { readViewMode, writeViewMode, type ViewMode } from '../shell/pagination';
-import { formatNumber } from '../shell/format';
-import { runAction } from '../shell/runAction';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import CardGrid from '../kit/components/CardGrid';
+import ViewModeToggle from '../kit/components/ViewModeToggle';
+import DatePicker from '../kit/components/DatePicker';
+import Footer from '../kit/components/Footer';
+import { Field, inputClass, pageBackground, TextField } from '../kit/formParts';
+import { readAsDataUrl } from '../kit/imageFile';
+import { readViewMode, writeViewMode, type ViewMode } from '../kit/pagination';
+import { formatNumber } from '../kit/format';
+import { runAction } from '../kit/runAction';
 import { checkEmployeeForm, emptyEmployeeForm, employeeFormOf, employeeValuesOf, type EmployeeForm } from './staffForms';
-import { DeleteConfirm, EditDeleteButtons, EmployeeAvatar, FormDialog, SearchBox } from './staffParts';
-import { prepareTable, usePagedQuery } from './usePagedQuery';
+import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../kit/pageParts';
+import { EmployeeAvatar } from './EmployeeAvatar';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { prepareTable } from '../kit/tableSetup';
+import { useCrudPage } from '../kit/useCrudPage';
 
 const VIEW_MODE_KEY = 'employeeViewMode';
 
@@ -52,10 +55,6 @@ export default function EmployeePage({ onBack, onNavigateToSalary }: EmployeePag
   const [rows, setRows] = useState<Employee[]>([]);
   const [total, setTotal] = useState(0);
   const [busy, setBusy] = useState(false);
-  const [formOpen, setFormOpen] = useState(false);
-  const [editing, setEditing] = useState<Employee | null>(null);
-  const [form, setForm] = useState<EmployeeForm>(emptyEmployeeForm);
-  const [deleteId, setDeleteId] = useState<number | null>(null);
   const [viewMode, setViewMode] = useState<ViewMode>(() => readViewMode(VIEW_MODE_KEY));
   const { query, setSearch, listProps } = usePagedQuery('created_at');
 
@@ -79,21 +78,44 @@ export default function EmployeePage({ onBack, onNavigateToSalary }: EmployeePag
     void load();
   }, [load]);
 
+  const {
+    formOpen,
+    editing,
+    form,
+    setForm,
+    openForm,
+    closeForm,
+    save,
+    deleteId,
+    askDelete,
+    cancelDelete,
+    confirmDelete,
+  } = useCrudPage<Employee, EmployeeForm>({
+    emptyForm: () => emptyEmployeeForm,
+    formOf: employeeFormOf,
+    check: checkEmployeeForm,
+    create: (f) => createEmployee(...employeeValuesOf(f)),
+    update: (e, f) => updateEmployee(e.id, ...employeeValuesOf(f)),
+    remove: deleteEmployee,
+    texts: {
+      created: 'کارمند با موفقیت ثبت شد',
+      updated: 'کارمند با موفقیت بروزرسانی شد',
+      createFailed: 'خطا در ثبت کارمند',
+      updateFailed: 'خطا در بروزرسانی کارمند',
+      deleted: 'کارمند با موفقیت حذف شد',
+      deleteFailed: 'خطا در حذف کارمند',
+      saveLog: 'Error saving employee:',
+      deleteLog: 'Error deleting employee:',
+    },
+    busy: setBusy,
+    reload: load,
+  });
+
   const changeViewMode = (mode: ViewMode) => {
     setViewMode(mode);
     writeViewMode(VIEW_MODE_KEY, mode);
   };
 
-  const openForm = (employee: Employee | null) => {
-    setEditing(employee);
-    setForm(employee ? employeeFormOf(employee) : emptyEmployeeForm);
-    setFormOpen(true);
-  };
-  const closeForm = () => {
-    setFormOpen(false);
-    setEditing(null);
-    setForm(emptyEmployeeForm);
-  };
   const set = (key: keyof EmployeeForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
 
   const choosePhoto = async (file: File | undefined) => {
@@ -105,36 +127,7 @@ export default function EmployeePage({ onBack, onNavigateToSalary }: EmployeePag
     }
   };
 
-  const save = () =>
-    runAction({
-      problem: checkEmployeeForm(form),
-      busy: setBusy,
-      work: () => (editing ? updateEmployee(editing.id, ...employeeValuesOf(form)) : createEmployee(...employeeValuesOf(form))),
-      success: editing ? 'کارمند با موفقیت بروزرسانی شد' : 'کارمند با موفقیت ثبت شد',
-      failure: editing ? 'خطا در بروزرسانی کارمند' : 'خطا در ثبت کارمند',
-      logAs: 'Error saving employee:',
-      after: () => {
-        closeForm();
-        return load();
-      },
-    });
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setBusy,
-      work: () => deleteEmployee(deleteId),
-      success: 'کارمند با موفقیت حذف شد',
-      failure: 'خطا در حذف کارمند',
-      logAs: 'Error deleting employee:',
-      after: () => {
-        setDeleteId(null);
-        return load();
-      },
-    });
-  };
-
-  const actions = (e: Employee) => <EditDeleteButtons onEdit={() => openForm(e)} onDelete={() => setDeleteId(e.id)} />;
+  const actions = (e: Employee) => <EditDeleteButtons onEdit={() => openForm(e)} onDelete={() => askDelete(e.id)} />;
 
   const card = (e: Employee) => (
     <div className="flex h-full flex-col items-center gap-2 rounded-2xl bg-white p-4 text-center shadow dark:bg-gray-800">
@@ -206,7 +199,7 @@ export default function EmployeePage({ onBack, onNavigateToSalary }: EmployeePag
         </FormDialog>
       )}
       {deleteId !== null && (
-        <DeleteConfirm message="آیا از حذف این کارمند اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+        <DeleteConfirm message="آیا از حذف این کارمند اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />
       )}
     </div>
   );

@@ -12,12 +12,12 @@ import {
   type Employee,
   type Salary,
 } from '../commands/staff';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import Footer from '../shell/components/Footer';
-import { Field, inputClass, pageBackground, TextField } from '../shell/pages/formParts';
-import { formatNumber } from '../shell/format';
-import { runAction } from '../shell/runAction';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import Footer from '../kit/components/Footer';
+import { Field, inputClass, pageBackground, TextField } from '../kit/formParts';
+import { formatNumber } from '../kit/format';
+import { runAction } from '../kit/runAction';
 import {
   checkSalaryForm,
   deductionsTotal,
@@ -25,13 +25,16 @@ import {
   emptySalaryForm,
   salaryFormOf,
   salaryValuesOf,
-  wholeOf,
   type SalaryForm,
 } from './staffForms';
-import { DeleteConfirm, EditDeleteButtons, EmployeeAvatar, FormDialog, SearchBox } from './staffParts';
+import { wholeOf } from '../kit/numberText';
+import { DeleteConfirm, EditDeleteButtons, FormDialog, SearchBox } from '../kit/pageParts';
+import { EmployeeAvatar } from './EmployeeAvatar';
 import { EmployeeSelect, MonthSelect } from './staffSelects';
 import { latestOnly } from './latestOnly';
-import { prepareTable, usePagedQuery } from './usePagedQuery';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { prepareTable } from '../kit/tableSetup';
+import { useCrudPage } from '../kit/useCrudPage';
 
 interface SalaryPageProps {
   onBack: () => void;
@@ -59,10 +62,6 @@ export default function SalaryPage({ onBack, onNavigateToDeduction }: SalaryPage
   const [monthDeductions, setMonthDeductions] = useState<Deduction[]>([]);
   const [total, setTotal] = useState(0);
   const [busy, setBusy] = useState(false);
-  const [formOpen, setFormOpen] = useState(false);
-  const [editing, setEditing] = useState<Salary | null>(null);
-  const [form, setForm] = useState<SalaryForm>(emptySalaryForm);
-  const [deleteId, setDeleteId] = useState<number | null>(null);
   const { query, setSearch, listProps } = usePagedQuery('year');
 
   const load = useCallback(
@@ -88,6 +87,27 @@ export default function SalaryPage({ onBack, onNavigateToDeduction }: SalaryPage
   useEffect(() => {
     void load();
   }, [load]);
+
+  const { formOpen, editing, form, setForm, openForm, closeForm, save, deleteId, askDelete, cancelDelete, confirmDelete } = useCrudPage<Salary, SalaryForm>({
+    emptyForm: emptySalaryForm,
+    formOf: salaryFormOf,
+    check: checkSalaryForm,
+    create: (f) => createSalary(...salaryValuesOf(f)),
+    update: (s, f) => updateSalary(s.id, ...salaryValuesOf(f)),
+    remove: deleteSalary,
+    texts: {
+      created: 'معاش با موفقیت ثبت شد',
+      updated: 'معاش با موفقیت بروزرسانی شد',
+      createFailed: 'خطا در ثبت معاش',
+      updateFailed: 'خطا در بروزرسانی معاش',
+      deleted: 'معاش با موفقیت حذف شد',
+      deleteFailed: 'خطا در حذف معاش',
+      saveLog: 'Error saving salary:',
+      deleteLog: 'Error deleting salary:',
+    },
+    busy: setBusy,
+    reload: load,
+  });
 
   const recording = editing === null;
 
@@ -123,46 +143,7 @@ export default function SalaryPage({ onBack, onNavigateToDeduction }: SalaryPage
 
   const employeeOf = (id: number) => employees.find((e) => e.id === id);
 
-  const openForm = (salary: Salary | null) => {
-    setEditing(salary);
-    setForm(salary ? salaryFormOf(salary) : emptySalaryForm());
-    setFormOpen(true);
-  };
-  const closeForm = () => {
-    setFormOpen(false);
-    setEditing(null);
-    setForm(emptySalaryForm());
-  };
   const set = (key: keyof SalaryForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
-
-  const save = () =>
-    runAction({
-      problem: checkSalaryForm(form),
-      busy: setBusy,
-      work: () => (editing ? updateSalary(editing.id, ...salaryValuesOf(form)) : createSalary(...salaryValuesOf(form))),
-      success: editing ? 'معاش با موفقیت بروزرسانی شد' : 'معاش با موفقیت ثبت شد',
-      failure: editing ? 'خطا در بروزرسانی معاش' : 'خطا در ثبت معاش',
-      logAs: 'Error saving salary:',
-      after: () => {
-        closeForm();
-        return load();
-      },
-    });
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setBusy,
-      work: () => deleteSalary(deleteId),
-      success: 'معاش با موفقیت حذف شد',
-      failure: 'خطا در حذف معاش',
-      logAs: 'Error deleting salary:',
-      after: () => {
-        setDeleteId(null);
-        return load();
-      },
-    });
-  };
 
   const columns: DataTableColumn<Salary>[] = [
     { key: 'employee_id', label: 'کارمند', render: (s) => <EmployeeCell employee={employeeOf(s.employee_id)} /> },
@@ -201,7 +182,7 @@ export default function SalaryPage({ onBack, onNavigateToDeduction }: SalaryPage
           loading={busy}
           total={total}
           {...listProps}
-          actions={(s) => <EditDeleteButtons onEdit={() => openForm(s)} onDelete={() => setDeleteId(s.id)} />}
+          actions={(s) => <EditDeleteButtons onEdit={() => openForm(s)} onDelete={() => askDelete(s.id)} />}
         />
       </div>
       <Footer />
@@ -239,7 +220,7 @@ export default function SalaryPage({ onBack, onNavigateToDeduction }: SalaryPage
         </FormDialog>
       )}
       {deleteId !== null && (
-        <DeleteConfirm message="آیا از حذف این معاش اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+        <DeleteConfirm message="آیا از حذف این معاش اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />
       )}
     </div>
   );

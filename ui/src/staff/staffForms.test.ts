@@ -10,9 +10,9 @@ import {
   emptyEmployeeForm,
   emptySalaryForm,
   employeeValuesOf,
-  formTotal,
   salaryValuesOf,
 } from './staffForms';
+import { formTotal } from '../kit/numberText';
 
 describe('employee form', () => {
   it.each([

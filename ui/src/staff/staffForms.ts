@@ -1,19 +1,8 @@
 // The three staff dialogs' fields, held as text, and the checks and readings of their saves.
-import { getCurrentPersianYear } from '../shell/dates';
-import { rateOf } from '../shell/rateText';
+import { getCurrentPersianYear } from '../kit/dates';
+import { decimalOf, wholeOf } from '../kit/numberText';
+import { rateOf } from '../kit/rateText';
 import type { Deduction, Employee, Salary } from '../commands/staff';
-
-/** A decimal reading of a field: `fallback` when it does not read as a number. */
-export function decimalOf(text: string, fallback = 0): number {
-  const value = parseFloat(text);
-  return Number.isNaN(value) ? fallback : value;
-}
-
-/** A whole-number reading (ids, years); 0 when it does not read. */
-export function wholeOf(text: string): number {
-  const value = parseInt(text, 10);
-  return Number.isNaN(value) ? 0 : value;
-}
 
 const blank = (text: string) => text.trim() === '';
 
@@ -145,10 +134,6 @@ export const emptyDeductionForm = (): DeductionForm => ({
   amount: '',
   total: '',
 });
-
-export { rateOf };
-
-export const formTotal = (amount: string, rate: string) => (decimalOf(amount) * rateOf(rate)).toFixed(2);
 
 export function deductionFormOf(d: Deduction): DeductionForm {
   return {

@@ -1,7 +1,7 @@
 // The employee and month choices of the salary and deduction dialogs.
 import type { Employee } from '../commands/staff';
-import { persianMonthNames } from '../shell/dates';
-import { Field, inputClass } from '../shell/pages/formParts';
+import { persianMonthNames } from '../kit/dates';
+import { Field, inputClass } from '../kit/formParts';
 
 /** Each employee by name, with the position in parentheses when there is one; the value is the id. */
 export function EmployeeSelect({ employees, value, onChange }: { employees: Employee[]; value: string; onChange: (id: string) => void }) {

@@ -2,8 +2,9 @@ import { useState } from 'react';
 import toast from 'react-hot-toast';
 import { X } from 'lucide-react';
 import { createDiscountCode, deleteDiscountCode, getDiscountCodes, updateDiscountCode, type DiscountCode } from '../commands/sales';
-import { inputClass } from '../shell/pages/formParts';
-import { runAction } from '../shell/runAction';
+import { inputClass } from '../kit/formParts';
+import { runAction } from '../kit/runAction';
+import { numberOr0 } from '../kit/numberText';
 
 export interface CodeForm {
   code: string;
@@ -26,8 +27,6 @@ const codeFormOf = (c: DiscountCode): CodeForm => ({
   valid_to: c.valid_to ?? '',
   max_uses: c.max_uses === null ? '' : String(c.max_uses),
 });
-
-const numberOr0 = (v: unknown) => (Number.isFinite(Number(v)) ? Number(v) : 0);
 
 interface DiscountCodeManagerProps {
   codes: DiscountCode[];

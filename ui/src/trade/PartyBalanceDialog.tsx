@@ -1,7 +1,7 @@
 // A party's balance: its documents with what is paid and what remains, and their payments.
 import { Plus, Trash2, X } from 'lucide-react';
 import type { Party } from '../commands/types';
-import Spinner from '../shell/components/Spinner';
+import Spinner from '../kit/components/Spinner';
 import { afghani, Modal } from './catalogueParts';
 import type { Doc, PartyKind, Payment } from './partyKinds';
 import { documentFigures, owes, type Totals } from './partyTotals';

@@ -2,22 +2,25 @@ import { useCallback, useEffect, useState } from 'react';
 import { Edit, ExternalLink, Plus, Scale, Trash2, Wallet } from 'lucide-react';
 import { getAccounts, getCurrencies, type Account, type Currency } from '../commands/money';
 import type { Party } from '../commands/types';
-import PageHeader, { type PageHeaderAction } from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import CardGrid from '../shell/components/CardGrid';
-import ViewModeToggle from '../shell/components/ViewModeToggle';
-import Footer from '../shell/components/Footer';
-import { Field, inputClass, pageBackground } from '../shell/pages/formParts';
-import { faDate } from '../shell/pages/faDate';
-import { readViewMode, writeViewMode, type ViewMode } from '../shell/pagination';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, SearchBox } from '../staff/staffParts';
-import { afghani, ensureDatabase, FormModal, LetterTile, RowButtons, useListQuery } from './catalogueParts';
+import PageHeader, { type PageHeaderAction } from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import CardGrid from '../kit/components/CardGrid';
+import ViewModeToggle from '../kit/components/ViewModeToggle';
+import Footer from '../kit/components/Footer';
+import { Field, inputClass, pageBackground } from '../kit/formParts';
+import { faDate } from '../kit/faDate';
+import { readViewMode, writeViewMode, type ViewMode } from '../kit/pagination';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, SearchBox } from '../kit/pageParts';
+import { afghani, FormModal, LetterTile, RowButtons } from './catalogueParts';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { ensureDatabase } from '../kit/tableSetup';
 import { listPaidOf, type Doc, type PartyKind, type Payment } from './partyKinds';
 import { owes, partyTotals, zeroTotals, type Totals } from './partyTotals';
 import PartyBalanceDialog, { type Balance } from './PartyBalanceDialog';
 import PartyPaymentForm from './PartyPaymentForm';
 import { emptyPartyForm as emptyForm, partyFormProblem, type PartyForm } from './partyForm';
+import { useCrudPage } from '../kit/useCrudPage';
 
 export interface PartyPageProps {
   kind: PartyKind;
@@ -36,15 +39,11 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
   const [totals, setTotals] = useState<Map<number, Totals>>(new Map());
   const [viewMode, setViewMode] = useState<ViewMode>(() => readViewMode(kind.viewModeKey));
   const [loading, setLoading] = useState(false);
-  const [formOpen, setFormOpen] = useState(false);
-  const [editing, setEditing] = useState<Party | null>(null);
-  const [form, setForm] = useState<PartyForm>(emptyForm);
-  const [deleteId, setDeleteId] = useState<number | null>(null);
   const [balance, setBalance] = useState<Balance | null>(null);
   const [accounts, setAccounts] = useState<Account[]>([]);
   const [currencies, setCurrencies] = useState<Currency[]>([]);
   const [paymentFor, setPaymentFor] = useState<{ doc: Doc; paid: number } | null>(null);
-  const { query, setSearch, listProps } = useListQuery('created_at');
+  const { query, setSearch, listProps } = usePagedQuery('created_at');
 
   const readTotals = useCallback(
     async (parties: Party[]) => {
@@ -78,6 +77,27 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
   useEffect(() => {
     void load();
   }, [load]);
+
+  const { formOpen, editing, form, setForm, openForm, closeForm, save, deleteId, askDelete, cancelDelete, confirmDelete } = useCrudPage<Party, PartyForm>({
+    emptyForm: () => emptyForm,
+    formOf: (p) => ({ full_name: p.full_name, phone: p.phone, address: p.address, email: p.email ?? '', notes: p.notes ?? '' }),
+    check: partyFormProblem,
+    create: (f) => kind.create(f.full_name, f.phone, f.address, f.email || null, f.notes || null),
+    update: (p, f) => kind.update(p.id, f.full_name, f.phone, f.address, f.email || null, f.notes || null),
+    remove: kind.remove,
+    texts: {
+      created: t.created,
+      updated: t.updated,
+      createFailed: t.createFailed,
+      updateFailed: t.updateFailed,
+      deleted: t.deleted,
+      deleteFailed: t.deleteFailed,
+      saveLog: 'Error saving:',
+      deleteLog: 'Error deleting:',
+    },
+    busy: setLoading,
+    reload: load,
+  });
 
   const loadBalance = (party: Party) =>
     runAction({
@@ -132,53 +152,7 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
     setViewMode(mode);
     writeViewMode(kind.viewModeKey, mode);
   };
-  const openForm = (party: Party | null) => {
-    setEditing(party);
-    setForm(
-      party
-        ? { full_name: party.full_name, phone: party.phone, address: party.address, email: party.email ?? '', notes: party.notes ?? '' }
-        : emptyForm,
-    );
-    setFormOpen(true);
-  };
-  const closeForm = () => {
-    setFormOpen(false);
-    setEditing(null);
-    setForm(emptyForm);
-  };
   const set = (key: keyof PartyForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
-
-  const save = () =>
-    runAction({
-      problem: partyFormProblem(form),
-      busy: setLoading,
-      work: () => {
-        const fields = [form.full_name, form.phone, form.address, form.email || null, form.notes || null] as const;
-        return editing ? kind.update(editing.id, ...fields) : kind.create(...fields);
-      },
-      success: editing ? t.updated : t.created,
-      failure: editing ? t.updateFailed : t.createFailed,
-      logAs: 'Error saving:',
-      after: () => {
-        closeForm();
-        return load();
-      },
-    });
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setLoading,
-      work: () => kind.remove(deleteId),
-      success: t.deleted,
-      failure: t.deleteFailed,
-      logAs: 'Error deleting:',
-      after: () => {
-        setDeleteId(null);
-        return load();
-      },
-    });
-  };
 
   const figures = (p: Party) => totals.get(p.id) ?? zeroTotals;
   // "شماره تماس" and "ایمیل" are not sortable: the list commands do not sort by them.
@@ -223,7 +197,7 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
           : []),
         { title: 'مشاهده بیلانس', icon: <Wallet size={16} />, colour: 'bg-emerald-500 hover:bg-emerald-600', onClick: () => openBalance(p) },
         { title: 'ویرایش', icon: <Edit size={16} />, colour: 'bg-blue-500 hover:bg-blue-600', onClick: () => openForm(p) },
-        { title: 'حذف', icon: <Trash2 size={16} />, colour: 'bg-red-500 hover:bg-red-600', onClick: () => setDeleteId(p.id) },
+        { title: 'حذف', icon: <Trash2 size={16} />, colour: 'bg-red-500 hover:bg-red-600', onClick: () => askDelete(p.id) },
       ]}
     />
   );
@@ -278,7 +252,7 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
           </Field>
         </FormModal>
       )}
-      {deleteId !== null && <DeleteConfirm message={t.deleteQuestion} busy={loading} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />}
+      {deleteId !== null && <DeleteConfirm message={t.deleteQuestion} busy={loading} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />}
       {balance && (
         <PartyBalanceDialog
           kind={kind}

@@ -2,15 +2,16 @@
 // is paid for a purchase in a chosen currency at a rate.
 import { useState } from 'react';
 import type { Account, Currency } from '../commands/money';
-import DatePicker from '../shell/components/DatePicker';
-import { Field, inputClass } from '../shell/pages/formParts';
-import { todayStoredDate } from '../shell/dates';
-import { runAction } from '../shell/runAction';
+import DatePicker from '../kit/components/DatePicker';
+import { Field, inputClass } from '../kit/formParts';
+import { todayStoredDate } from '../kit/dates';
+import { runAction } from '../kit/runAction';
 import { afghani, FormModal } from './catalogueParts';
 import type { Doc, PartyKind } from './partyKinds';
 import { createPurchasePayment } from '../commands/purchases';
 import { createSalePayment } from '../commands/sales';
 import { rateToSend, supplierPaymentTotal } from './partyTotals';
+import ActiveAccountSelect from '../kit/components/ActiveAccountSelect';
 
 interface PaymentFormProps {
   kind: PartyKind;
@@ -66,14 +67,7 @@ export default function PartyPaymentForm({ kind, doc, partyName, paid, accounts,
 
   const accountChoice = (
     <Field label="حساب">
-      <select value={f.accountId} className={inputClass} onChange={(e) => set('accountId')(e.target.value)}>
-        <option value="">انتخاب حساب (اختیاری)</option>
-        {accounts.map((a) => (
-          <option key={a.id} value={a.id}>
-            {a.name}
-          </option>
-        ))}
-      </select>
+      <ActiveAccountSelect accounts={accounts} value={f.accountId} className={inputClass} onChange={set('accountId')} />
     </Field>
   );
   const amountField = (

@@ -3,10 +3,10 @@
 import { Fragment, useEffect, useState, type ReactNode } from 'react';
 import toast from 'react-hot-toast';
 import { ArrowRight, ChevronDown, ChevronLeft, Printer } from 'lucide-react';
-import { formatNumber } from '../shell/format';
-import { formatPersianDate } from '../shell/dates';
-import { pageBackground } from '../shell/pages/formParts';
-import Spinner from '../shell/components/Spinner';
+import { formatNumber } from '../kit/format';
+import { formatPersianDate } from '../kit/dates';
+import { pageBackground } from '../kit/formParts';
+import Spinner from '../kit/components/Spinner';
 import type { Doc, PartyKind } from './partyKinds';
 import { documentFigures, owes, partyTotals } from './partyTotals';
 import { loadStatement, type DocExtras, type Statement } from './statementLoad';

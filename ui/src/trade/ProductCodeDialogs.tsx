@@ -3,7 +3,7 @@ import { useEffect, useRef } from 'react';
 import toast from 'react-hot-toast';
 import { Download } from 'lucide-react';
 import type { Product } from '../commands/types';
-import { CancelButton } from '../shell/pages/formParts';
+import { CancelButton } from '../kit/formParts';
 import { DialogHead, Modal } from './catalogueParts';
 import { barCodeFileName, drawBarCode, drawQrCode, qrCodeFileName, qrText, saveCanvas } from './productCodes';
 

@@ -4,21 +4,24 @@ import { createProduct, deleteProduct, getProducts, getSuppliers, updateProduct 
 import { getCurrencies, type Currency } from '../commands/money';
 import { initProductsTable } from '../commands/tables';
 import type { Party, Product } from '../commands/types';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import CardGrid from '../shell/components/CardGrid';
-import ViewModeToggle from '../shell/components/ViewModeToggle';
-import Footer from '../shell/components/Footer';
-import { pageBackground } from '../shell/pages/formParts';
-import { faDate } from '../shell/pages/faDate';
-import { readViewMode, writeViewMode, type ViewMode } from '../shell/pagination';
-import { formatNumber } from '../shell/format';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, SearchBox } from '../staff/staffParts';
-import { ensureDatabase, initLogged, LetterTile, RowButtons, useListQuery } from './catalogueParts';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import CardGrid from '../kit/components/CardGrid';
+import ViewModeToggle from '../kit/components/ViewModeToggle';
+import Footer from '../kit/components/Footer';
+import { pageBackground } from '../kit/formParts';
+import { faDate } from '../kit/faDate';
+import { readViewMode, writeViewMode, type ViewMode } from '../kit/pagination';
+import { formatNumber } from '../kit/format';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, SearchBox } from '../kit/pageParts';
+import { LetterTile, RowButtons } from './catalogueParts';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { ensureDatabase, initLogged } from '../kit/tableSetup';
 import { emptyProductForm, productFormOf, productValuesOf, type ProductForm } from './productForm';
 import ProductFormDialog from './ProductFormDialog';
 import { BarCodeDialog, QrCodeDialog } from './ProductCodeDialogs';
+import { useCrudPage } from '../kit/useCrudPage';
 
 const VIEW_MODE_KEY = 'productViewMode';
 
@@ -42,13 +45,9 @@ export default function ProductPage({ onBack }: { onBack: () => void }) {
   const [suppliers, setSuppliers] = useState<Party[]>([]);
   const [viewMode, setViewMode] = useState<ViewMode>(() => readViewMode(VIEW_MODE_KEY));
   const [loading, setLoading] = useState(false);
-  const [formOpen, setFormOpen] = useState(false);
-  const [editing, setEditing] = useState<Product | null>(null);
-  const [form, setForm] = useState<ProductForm>(emptyProductForm);
   const [barCodeOf, setBarCodeOf] = useState<Product | null>(null);
   const [qrCodeOf, setQrCodeOf] = useState<Product | null>(null);
-  const [deleteId, setDeleteId] = useState<number | null>(null);
-  const { query, setSearch, listProps } = useListQuery('created_at');
+  const { query, setSearch, listProps } = usePagedQuery('created_at');
 
   const load = useCallback(
     () =>
@@ -79,48 +78,30 @@ export default function ProductPage({ onBack }: { onBack: () => void }) {
     void load();
   }, [load]);
 
+  const { formOpen, editing, form, setForm, openForm, closeForm, save, deleteId, askDelete, cancelDelete, confirmDelete } = useCrudPage<Product, ProductForm>({
+    emptyForm: () => emptyProductForm,
+    formOf: productFormOf,
+    check: (f) => (f.name.trim() ? null : 'نام جنس الزامی است'),
+    create: (f) => createProduct(...productValuesOf(f)),
+    update: (p, f) => updateProduct(p.id, ...productValuesOf(f)),
+    remove: deleteProduct,
+    texts: {
+      created: 'جنس با موفقیت ایجاد شد',
+      updated: 'جنس با موفقیت بروزرسانی شد',
+      createFailed: 'خطا در ایجاد جنس',
+      updateFailed: 'خطا در بروزرسانی جنس',
+      deleted: 'جنس با موفقیت حذف شد',
+      deleteFailed: 'خطا در حذف جنس',
+      saveLog: 'Error saving product:',
+      deleteLog: 'Error deleting product:',
+    },
+    busy: setLoading,
+    reload: load,
+  });
+
   const changeViewMode = (mode: ViewMode) => {
     setViewMode(mode);
     writeViewMode(VIEW_MODE_KEY, mode);
-  };
-  const openForm = (product: Product | null) => {
-    setEditing(product);
-    setForm(product ? productFormOf(product) : emptyProductForm);
-    setFormOpen(true);
-  };
-  const closeForm = () => {
-    setFormOpen(false);
-    setEditing(null);
-    setForm(emptyProductForm);
-  };
-
-  const save = () =>
-    runAction({
-      problem: form.name.trim() ? null : 'نام جنس الزامی است',
-      busy: setLoading,
-      work: () => (editing ? updateProduct(editing.id, ...productValuesOf(form)) : createProduct(...productValuesOf(form))),
-      success: editing ? 'جنس با موفقیت بروزرسانی شد' : 'جنس با موفقیت ایجاد شد',
-      failure: editing ? 'خطا در بروزرسانی جنس' : 'خطا در ایجاد جنس',
-      logAs: 'Error saving product:',
-      after: () => {
-        closeForm();
-        return load();
-      },
-    });
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setLoading,
-      work: () => deleteProduct(deleteId),
-      success: 'جنس با موفقیت حذف شد',
-      failure: 'خطا در حذف جنس',
-      logAs: 'Error deleting product:',
-      after: () => {
-        setDeleteId(null);
-        return load();
-      },
-    });
   };
 
   const currencyName = (id: number | null) => currencies.find((c) => c.id === id)?.name;
@@ -180,7 +161,7 @@ export default function ProductPage({ onBack }: { onBack: () => void }) {
         { title: 'ویرایش', icon: <Edit size={16} />, colour: 'bg-blue-500 hover:bg-blue-600', onClick: () => openForm(p) },
         { title: 'تولید بارکد', icon: <Barcode size={16} />, colour: 'bg-emerald-500 hover:bg-emerald-600', onClick: () => setBarCodeOf(p) },
         { title: 'تولید QR Code', icon: <QrCode size={16} />, colour: 'bg-amber-500 hover:bg-amber-600', onClick: () => setQrCodeOf(p) },
-        { title: 'حذف', icon: <Trash2 size={16} />, colour: 'bg-red-500 hover:bg-red-600', onClick: () => setDeleteId(p.id) },
+        { title: 'حذف', icon: <Trash2 size={16} />, colour: 'bg-red-500 hover:bg-red-600', onClick: () => askDelete(p.id) },
       ]}
     />
   );
@@ -231,7 +212,7 @@ export default function ProductPage({ onBack }: { onBack: () => void }) {
       {barCodeOf && <BarCodeDialog product={barCodeOf} onClose={() => setBarCodeOf(null)} />}
       {qrCodeOf && <QrCodeDialog product={qrCodeOf} onClose={() => setQrCodeOf(null)} />}
       {deleteId !== null && (
-        <DeleteConfirm message="آیا از حذف این جنس اطمینان دارید؟" busy={loading} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+        <DeleteConfirm message="آیا از حذف این جنس اطمینان دارید؟" busy={loading} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />
       )}
     </div>
   );

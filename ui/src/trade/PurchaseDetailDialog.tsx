@@ -3,8 +3,8 @@ import type { ReactNode } from 'react';
 import { Plus, Printer, Trash2 } from 'lucide-react';
 import type { Product, PurchaseAdditionalCost, PurchaseItem, PurchasePayment, Unit } from '../commands/types';
 import type { PurchaseDetail } from '../commands/purchases';
-import { formatPersianDate } from '../shell/dates';
-import { formatNumber } from '../shell/format';
+import { formatPersianDate } from '../kit/dates';
+import { formatNumber } from '../kit/format';
 import PurchaseDialogFrame from './PurchaseDialogFrame';
 import { afghani, nameById, paidOf } from './purchaseFigures';
 

@@ -1,15 +1,15 @@
 // One purchase as an A4 purchase invoice, printed through the web view's print dialog.
-import InvoiceClosing from '../assistant/invoice/InvoiceClosing';
-import InvoiceCosts from '../assistant/invoice/InvoiceCosts';
-import InvoiceFrame from '../assistant/invoice/InvoiceFrame';
-import InvoiceHeader from '../assistant/invoice/InvoiceHeader';
-import InvoiceLines from '../assistant/invoice/InvoiceLines';
-import InvoiceParties from '../assistant/invoice/InvoiceParties';
-import { purchaseScheme as scheme } from '../assistant/invoice/invoiceSchemes';
-import { currencySuffix, nameOf, type Named } from '../assistant/invoice/invoiceModel';
-import { useInvoiceCompany } from '../assistant/invoice/useInvoiceCompany';
+import InvoiceClosing from '../kit/invoice/InvoiceClosing';
+import InvoiceCosts from '../kit/invoice/InvoiceCosts';
+import InvoiceFrame from '../kit/invoice/InvoiceFrame';
+import InvoiceHeader from '../kit/invoice/InvoiceHeader';
+import InvoiceLines from '../kit/invoice/InvoiceLines';
+import InvoiceParties from '../kit/invoice/InvoiceParties';
+import { purchaseScheme as scheme } from '../kit/invoice/invoiceSchemes';
+import { currencySuffix, nameOf, type Named } from '../kit/invoice/invoiceModel';
+import { useInvoiceCompany } from '../kit/invoice/useInvoiceCompany';
 import type { CompanySettings } from '../commands/types';
-import { formatNumber } from '../shell/format';
+import { formatNumber } from '../kit/format';
 import type { SelectedPurchase } from './PurchaseDetailDialog';
 import { purchaseQrText } from './purchaseFigures';
 

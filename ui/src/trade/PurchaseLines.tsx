@@ -1,9 +1,9 @@
 // The lines of the purchase form: two rows of fields per line, then the form's total.
 import { Trash2 } from 'lucide-react';
 import type { Product, Unit } from '../commands/types';
-import DatePicker from '../shell/components/DatePicker';
-import SearchableSelect from '../shell/components/SearchableSelect';
-import { formatNumber } from '../shell/format';
+import DatePicker from '../kit/components/DatePicker';
+import SearchableSelect from '../kit/components/SearchableSelect';
+import { formatNumber } from '../kit/format';
 import { SectionTitle, SmallField, sectionClass, smallInput } from './PurchaseDialogFrame';
 import { lineTotal, showsWholesale, type PurchaseLineForm } from './purchaseForm';
 

@@ -1,12 +1,13 @@
 // The supplier-balance page's dialog that records a purchase payment or edits one.
 import type { Account, Currency } from '../commands/money';
 import type { Party, Purchase } from '../commands/types';
-import DatePicker from '../shell/components/DatePicker';
-import { formatPersianDate } from '../shell/dates';
-import { Field, inputClass, TextField } from '../shell/pages/formParts';
-import { FormDialog } from '../staff/staffParts';
+import DatePicker from '../kit/components/DatePicker';
+import { formatPersianDate } from '../kit/dates';
+import { Field, inputClass, TextField } from '../kit/formParts';
+import { FormDialog } from '../kit/pageParts';
 import { nameById } from './purchaseFigures';
 import { withPurchasePaymentField, type PurchasePaymentForm } from './purchasePaymentForm';
+import ActiveAccountSelect from '../kit/components/ActiveAccountSelect';
 
 interface PurchasePaymentFormDialogProps {
   editing: boolean;
@@ -36,16 +37,7 @@ export default function PurchasePaymentFormDialog({ editing, form, purchases, su
         </select>
       </Field>
       <Field label="حساب">
-        <select value={form.account_id} className={inputClass} onChange={(e) => set('account_id')(e.target.value)}>
-          <option value="">انتخاب حساب (اختیاری)</option>
-          {accounts
-            .filter((a) => a.is_active)
-            .map((a) => (
-              <option key={a.id} value={a.id}>
-                {a.name}
-              </option>
-            ))}
-        </select>
+        <ActiveAccountSelect accounts={accounts} value={form.account_id} className={inputClass} onChange={set('account_id')} />
       </Field>
       <div className="grid grid-cols-2 gap-4">
         <TextField label="مقدار" starred required type="number" step="0.01" value={form.amount} placeholder="مقدار را وارد کنید" dir="ltr" onChange={set('amount')} />

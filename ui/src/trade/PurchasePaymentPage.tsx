@@ -14,15 +14,16 @@ import {
 } from '../commands/purchases';
 import { initPurchasePaymentsTable } from '../commands/tables';
 import type { Party, Purchase, PurchasePayment } from '../commands/types';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import Footer from '../shell/components/Footer';
-import PageHeader from '../shell/components/PageHeader';
-import { formatPersianDate } from '../shell/dates';
-import { formatNumber } from '../shell/format';
-import { pageBackground } from '../shell/pages/formParts';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, EditDeleteButtons, SearchBox } from '../staff/staffParts';
-import { prepareTable, usePagedQuery } from '../staff/usePagedQuery';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import Footer from '../kit/components/Footer';
+import PageHeader from '../kit/components/PageHeader';
+import { formatPersianDate } from '../kit/dates';
+import { formatNumber } from '../kit/format';
+import { pageBackground } from '../kit/formParts';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, EditDeleteButtons, SearchBox } from '../kit/pageParts';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { prepareTable } from '../kit/tableSetup';
 import PurchasePaymentFormDialog from './PurchasePaymentFormDialog';
 import { paidOf, paymentsOfEach, type PaymentsByPurchase } from './purchaseFigures';
 import {
@@ -33,6 +34,7 @@ import {
   purchasePaymentValuesOf,
   type PurchasePaymentForm,
 } from './purchasePaymentForm';
+import { useCrudPage } from '../kit/useCrudPage';
 
 interface PurchasePaymentPageProps {
   onBack: () => void;
@@ -50,10 +52,6 @@ export default function PurchasePaymentPage({ onBack }: PurchasePaymentPageProps
   const [accounts, setAccounts] = useState<Account[]>([]);
   const [paymentsBy, setPaymentsBy] = useState<PaymentsByPurchase>({});
   const [busy, setBusy] = useState(false);
-  const [formOpen, setFormOpen] = useState(false);
-  const [editing, setEditing] = useState<PurchasePayment | null>(null);
-  const [form, setForm] = useState<PurchasePaymentForm>(() => emptyPurchasePaymentForm());
-  const [deleteId, setDeleteId] = useState<number | null>(null);
 
   const load = useCallback(
     () =>
@@ -86,50 +84,46 @@ export default function PurchasePaymentPage({ onBack }: PurchasePaymentPageProps
     void load();
   }, [load]);
 
-  const openForm = (payment: PurchasePayment | null) => {
-    setEditing(payment);
-    setForm(payment ? purchasePaymentFormOf(payment) : emptyPurchasePaymentForm(currencies[0]?.name ?? ''));
-    setFormOpen(true);
-  };
-  const closeForm = () => {
-    setFormOpen(false);
-    setEditing(null);
-    setForm(emptyPurchasePaymentForm());
-  };
+  const {
+    formOpen,
+    editing,
+    form,
+    setForm,
+    openForm,
+    closeForm,
+    save,
+    deleteId,
+    askDelete,
+    cancelDelete,
+    confirmDelete,
+  } = useCrudPage<PurchasePayment, PurchasePaymentForm>({
+    emptyForm: () => emptyPurchasePaymentForm(),
+    newForm: () => emptyPurchasePaymentForm(currencies[0]?.name ?? ''),
+    formOf: purchasePaymentFormOf,
+    check: checkPurchasePaymentForm,
+    create: (f) => {
+      const v = purchasePaymentValuesOf(f);
+      return createPurchasePayment(v.purchaseId, v.accountId, v.amount, v.currency, v.rate, v.date, v.notes);
+    },
+    update: (p, f) => {
+      const v = purchasePaymentValuesOf(f);
+      return updatePurchasePayment(p.id, v.amount, v.currency, v.rate, v.date, v.notes);
+    },
+    remove: deletePurchasePayment,
+    texts: {
+      created: 'پرداخت با موفقیت ثبت شد',
+      updated: 'پرداخت با موفقیت بروزرسانی شد',
+      createFailed: 'خطا در ثبت پرداخت',
+      updateFailed: 'خطا در بروزرسانی پرداخت',
+      deleted: 'پرداخت با موفقیت حذف شد',
+      deleteFailed: 'خطا در حذف پرداخت',
+      saveLog: 'Error saving payment:',
+      deleteLog: 'Error deleting payment:',
+    },
+    busy: setBusy,
+    reload: load,
+  });
 
-  const save = () =>
-    runAction({
-      problem: checkPurchasePaymentForm(form),
-      busy: setBusy,
-      work: () => {
-        const v = purchasePaymentValuesOf(form);
-        return editing
-          ? updatePurchasePayment(editing.id, v.amount, v.currency, v.rate, v.date, v.notes)
-          : createPurchasePayment(v.purchaseId, v.accountId, v.amount, v.currency, v.rate, v.date, v.notes);
-      },
-      success: editing ? 'پرداخت با موفقیت بروزرسانی شد' : 'پرداخت با موفقیت ثبت شد',
-      failure: editing ? 'خطا در بروزرسانی پرداخت' : 'خطا در ثبت پرداخت',
-      logAs: 'Error saving payment:',
-      after: () => {
-        closeForm();
-        return load();
-      },
-    });
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setBusy,
-      work: () => deletePurchasePayment(deleteId),
-      success: 'پرداخت با موفقیت حذف شد',
-      failure: 'خطا در حذف پرداخت',
-      logAs: 'Error deleting payment:',
-      after: () => {
-        setDeleteId(null);
-        return load();
-      },
-    });
-  };
 
   const figure = (label: string, value: number, colour: string) => (
     <p className="text-xs text-gray-600 dark:text-gray-300">
@@ -187,7 +181,7 @@ export default function PurchasePaymentPage({ onBack }: PurchasePaymentPageProps
           loading={busy}
           total={total}
           {...listProps}
-          actions={(p) => <EditDeleteButtons onEdit={() => openForm(p)} onDelete={() => setDeleteId(p.id)} />}
+          actions={(p) => <EditDeleteButtons onEdit={() => openForm(p)} onDelete={() => askDelete(p.id)} />}
         />
       </div>
       <Footer />
@@ -206,7 +200,7 @@ export default function PurchasePaymentPage({ onBack }: PurchasePaymentPageProps
         />
       )}
       {deleteId !== null && (
-        <DeleteConfirm message="آیا از حذف این پرداخت اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+        <DeleteConfirm message="آیا از حذف این پرداخت اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />
       )}
     </div>
   );

@@ -2,12 +2,12 @@ import { useEffect, useState } from 'react';
 import { DollarSign, Printer, Trash2, X } from 'lucide-react';
 import { getAccountBalanceByCurrency } from '../commands/money';
 import { createSalePayment, deleteSalePayment, type SaleAdditionalCost, type SaleDetail, type SalePayment } from '../commands/sales';
-import DatePicker from '../shell/components/DatePicker';
-import RateInput from '../shell/components/RateInput';
-import Spinner from '../shell/components/Spinner';
-import { formatPersianDate, todayStoredDate } from '../shell/dates';
-import { inputClass } from '../shell/pages/formParts';
-import { runAction } from '../shell/runAction';
+import DatePicker from '../kit/components/DatePicker';
+import RateInput from '../kit/components/RateInput';
+import Spinner from '../kit/components/Spinner';
+import { formatPersianDate, todayStoredDate } from '../kit/dates';
+import { inputClass } from '../kit/formParts';
+import { runAction } from '../kit/runAction';
 import type { SaleLists } from './SaleFormDialog';
 import { rateOf } from './saleForm';
 

@@ -4,12 +4,12 @@ import { Plus, Save, Trash2 } from 'lucide-react';
 import type { Account, Currency } from '../commands/money';
 import type { Customer, Product, Service, Unit } from '../commands/types';
 import { createSale, createSalePayment, getProductBatches, updateSale, validateDiscountCode, type ProductBatch } from '../commands/sales';
-import DatePicker from '../shell/components/DatePicker';
-import RateInput from '../shell/components/RateInput';
-import SearchableSelect from '../shell/components/SearchableSelect';
-import { BusyButton, CancelButton, Field, inputClass } from '../shell/pages/formParts';
-import { formatPersianDate, todayStoredDate } from '../shell/dates';
-import { runAction } from '../shell/runAction';
+import DatePicker from '../kit/components/DatePicker';
+import RateInput from '../kit/components/RateInput';
+import SearchableSelect from '../kit/components/SearchableSelect';
+import { BusyButton, CancelButton, Field, inputClass } from '../kit/formParts';
+import { formatPersianDate, todayStoredDate } from '../kit/dates';
+import { runAction } from '../kit/runAction';
 import {
   computeItemTotal,
   computeOrderDiscount,

@@ -16,17 +16,18 @@ import {
   type Sale,
   type SalePayment,
 } from '../commands/sales';
-import type { InvoiceData } from '../shell/rootTypes';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import Footer from '../shell/components/Footer';
-import { pageBackground } from '../shell/pages/formParts';
-import { runAction } from '../shell/runAction';
-import { formatNumber } from '../shell/format';
-import { formatPersianDate } from '../shell/dates';
-import { faDate } from '../shell/pages/faDate';
-import { DeleteConfirm, SearchBox } from '../staff/staffParts';
-import { prepareTable, usePagedQuery } from '../staff/usePagedQuery';
+import type { InvoiceData } from '../kit/pageTypes';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import Footer from '../kit/components/Footer';
+import { pageBackground } from '../kit/formParts';
+import { runAction } from '../kit/runAction';
+import { formatNumber } from '../kit/format';
+import { formatPersianDate } from '../kit/dates';
+import { faDate } from '../kit/faDate';
+import { DeleteConfirm, SearchBox } from '../kit/pageParts';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { prepareTable } from '../kit/tableSetup';
 import SaleFormDialog, { type SaleLists } from './SaleFormDialog';
 import SaleDetailsDialog, { type ShownSale } from './SaleDetailsDialog';
 import DiscountCodeManager, { emptyCodeForm, loadDiscountCodes, type CodeForm } from './DiscountCodeManager';

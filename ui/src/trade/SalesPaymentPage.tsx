@@ -1,21 +1,22 @@
 import { useCallback, useEffect, useState } from 'react';
 import { Plus, Trash2 } from 'lucide-react';
-import { dbIsOpen, dbOpen } from '../commands/database';
+import { ensureDatabase } from '../kit/tableSetup';
 import { getSales } from '../commands/lists';
 import { getCustomers } from '../commands/catalogue';
 import { getAccounts, type Account } from '../commands/money';
 import type { Customer } from '../commands/types';
 import { createSalePayment, deleteSalePayment, getSalePayments, type Sale, type SalePayment } from '../commands/sales';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import DatePicker from '../shell/components/DatePicker';
-import Footer from '../shell/components/Footer';
-import { Field, inputClass } from '../shell/pages/formParts';
-import { formatNumber } from '../shell/format';
-import { formatPersianDate, todayStoredDate } from '../shell/dates';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, FormDialog, SearchBox } from '../staff/staffParts';
-import { usePagedQuery } from '../staff/usePagedQuery';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import DatePicker from '../kit/components/DatePicker';
+import Footer from '../kit/components/Footer';
+import { Field, inputClass } from '../kit/formParts';
+import { formatNumber } from '../kit/format';
+import { formatPersianDate, todayStoredDate } from '../kit/dates';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, FormDialog, SearchBox } from '../kit/pageParts';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import ActiveAccountSelect from '../kit/components/ActiveAccountSelect';
 
 interface PaymentForm {
   saleId: string;
@@ -51,7 +52,7 @@ export default function SalesPaymentPage({ onBack }: { onBack: () => void }) {
       runAction({
         busy: setLoading,
         work: async () => {
-          if (!(await dbIsOpen())) await dbOpen('db');
+          await ensureDatabase();
           const [saleList, customerList, accountList] = await Promise.all([
             getSales(1, 10000, query.search, query.sortBy, query.sortOrder),
             getCustomers(1, 10000),
@@ -209,16 +210,7 @@ export default function SalesPaymentPage({ onBack }: { onBack: () => void }) {
             </select>
           </Field>
           <Field label="حساب">
-            <select value={form.accountId} onChange={(e) => setForm({ ...form, accountId: e.target.value })} className={inputClass}>
-              <option value="">انتخاب حساب (اختیاری)</option>
-              {accounts
-                .filter((a) => a.is_active)
-                .map((a) => (
-                  <option key={a.id} value={a.id}>
-                    {a.name}
-                  </option>
-                ))}
-            </select>
+            <ActiveAccountSelect accounts={accounts} value={form.accountId} className={inputClass} onChange={(accountId) => setForm({ ...form, accountId })} />
           </Field>
           <Field label="مقدار" required>
             <input

@@ -4,13 +4,16 @@ import { createService, deleteService, getService, getServices, updateService } 
 import { getCurrencies, type Currency } from '../commands/money';
 import { initServicesTable } from '../commands/tables';
 import type { Service } from '../commands/types';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import { Field, inputClass, pageBackground } from '../shell/pages/formParts';
-import { formatNumber } from '../shell/format';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm, SearchBox } from '../staff/staffParts';
-import { ensureDatabase, FormModal, initLogged, RowButtons, useListQuery } from './catalogueParts';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import { Field, inputClass, pageBackground } from '../kit/formParts';
+import { formatNumber } from '../kit/format';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm, SearchBox } from '../kit/pageParts';
+import { FormModal, RowButtons } from './catalogueParts';
+import { usePagedQuery } from '../kit/usePagedQuery';
+import { ensureDatabase, initLogged } from '../kit/tableSetup';
+import { useCrudPage } from '../kit/useCrudPage';
 
 interface ServiceForm {
   name: string;
@@ -21,17 +24,24 @@ interface ServiceForm {
 
 const emptyForm: ServiceForm = { name: '', price: '', currency_id: '', description: '' };
 
+const serviceFormOf = (s: Service): ServiceForm => ({
+  name: s.name,
+  price: String(s.price),
+  currency_id: s.currency_id === null ? '' : String(s.currency_id),
+  description: s.description ?? '',
+});
+
+/** Name, price, currency and description as the commands take them. */
+const serviceValuesOf = (f: ServiceForm) =>
+  [f.name.trim(), parseFloat(f.price), f.currency_id === '' ? null : Number(f.currency_id), f.description.trim() || null] as const;
+
 /** The services: a searchable, sortable, paged table with add, edit and delete. */
 export default function ServicePage({ onBack }: { onBack: () => void }) {
   const [services, setServices] = useState<Service[]>([]);
   const [total, setTotal] = useState(0);
   const [currencies, setCurrencies] = useState<Currency[]>([]);
   const [loading, setLoading] = useState(false);
-  const [dialogOpen, setDialogOpen] = useState(false);
-  const [editing, setEditing] = useState<Service | null>(null);
-  const [form, setForm] = useState<ServiceForm>(emptyForm);
-  const [deleteId, setDeleteId] = useState<number | null>(null);
-  const { query, setSearch, listProps } = useListQuery('name', 'asc');
+  const { query, setSearch, listProps } = usePagedQuery('name', 'asc');
 
   const load = useCallback(
     () =>
@@ -58,66 +68,31 @@ export default function ServicePage({ onBack }: { onBack: () => void }) {
     void load();
   }, [load]);
 
-  const openDialog = async (service: Service | null) => {
-    setEditing(null);
-    setForm(emptyForm);
-    if (service) {
-      await runAction({
-        work: async () => {
-          const found = await getService(service.id);
-          setEditing(found);
-          setForm({
-            name: found.name,
-            price: String(found.price),
-            currency_id: found.currency_id === null ? '' : String(found.currency_id),
-            description: found.description ?? '',
-          });
-        },
-        failure: 'خطا در دریافت جزئیات خدمت',
-        logAs: 'Error loading service:',
-      });
-    }
-    setDialogOpen(true);
-  };
-  const closeDialog = () => {
-    setDialogOpen(false);
-    setEditing(null);
-    setForm(emptyForm);
-  };
+  const { formOpen, editing, form, setForm, openForm, closeForm, save, deleteId, askDelete, cancelDelete, confirmDelete } = useCrudPage<Service, ServiceForm>({
+    emptyForm: () => emptyForm,
+    formOf: serviceFormOf,
+    fresh: { read: (s) => getService(s.id), failure: 'خطا در دریافت جزئیات خدمت', logAs: 'Error loading service:' },
+    check: (f) => {
+      const [name, price] = serviceValuesOf(f);
+      return !name ? 'نام خدمت الزامی است' : Number.isNaN(price) || price < 0 ? 'قیمت باید بزرگتر از صفر باشد' : null;
+    },
+    create: (f) => createService(...serviceValuesOf(f)),
+    update: (s, f) => updateService(s.id, ...serviceValuesOf(f)),
+    remove: deleteService,
+    texts: {
+      created: 'خدمت با موفقیت اضافه شد',
+      updated: 'خدمت با موفقیت بروزرسانی شد',
+      createFailed: 'خطا در ثبت خدمت',
+      updateFailed: 'خطا در بروزرسانی خدمت',
+      deleted: 'خدمت با موفقیت حذف شد',
+      deleteFailed: 'خطا در حذف خدمت',
+      saveLog: 'Error saving service:',
+      deleteLog: 'Error deleting service:',
+    },
+    busy: setLoading,
+    reload: load,
+  });
 
-  const save = () => {
-    const name = form.name.trim();
-    const price = parseFloat(form.price);
-    const currencyId = form.currency_id === '' ? null : Number(form.currency_id);
-    const description = form.description.trim() || null;
-    return runAction({
-      problem: !name ? 'نام خدمت الزامی است' : Number.isNaN(price) || price < 0 ? 'قیمت باید بزرگتر از صفر باشد' : null,
-      busy: setLoading,
-      work: () => (editing ? updateService(editing.id, name, price, currencyId, description) : createService(name, price, currencyId, description)),
-      success: editing ? 'خدمت با موفقیت بروزرسانی شد' : 'خدمت با موفقیت اضافه شد',
-      failure: editing ? 'خطا در بروزرسانی خدمت' : 'خطا در ثبت خدمت',
-      logAs: 'Error saving service:',
-      after: () => {
-        closeDialog();
-        return load();
-      },
-    });
-  };
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setLoading,
-      work: () => deleteService(deleteId),
-      success: 'خدمت با موفقیت حذف شد',
-      failure: 'خطا در حذف خدمت',
-      logAs: 'Error deleting service:',
-      after: () => {
-        setDeleteId(null);
-        return load();
-      },
-    });
-  };
 
   const currencyName = (id: number | null) => currencies.find((c) => c.id === id)?.name ?? '';
   const columns: DataTableColumn<Service>[] = [
@@ -129,8 +104,8 @@ export default function ServicePage({ onBack }: { onBack: () => void }) {
   const actions = (s: Service) => (
     <RowButtons
       buttons={[
-        { title: 'ویرایش', icon: <Edit size={16} />, colour: 'bg-blue-500 hover:bg-blue-600', onClick: () => void openDialog(s) },
-        { title: 'حذف', icon: <Trash2 size={16} />, colour: 'bg-red-500 hover:bg-red-600', onClick: () => setDeleteId(s.id) },
+        { title: 'ویرایش', icon: <Edit size={16} />, colour: 'bg-blue-500 hover:bg-blue-600', onClick: () => void openForm(s) },
+        { title: 'حذف', icon: <Trash2 size={16} />, colour: 'bg-red-500 hover:bg-red-600', onClick: () => askDelete(s.id) },
       ]}
     />
   );
@@ -142,13 +117,13 @@ export default function ServicePage({ onBack }: { onBack: () => void }) {
           title="تعریف خدمات"
           backLabel="بازگشت به داشبورد"
           onBack={onBack}
-          actions={[{ label: 'افزودن خدمت', onClick: () => void openDialog(null), variant: 'primary', icon: <Plus size={20} /> }]}
+          actions={[{ label: 'افزودن خدمت', onClick: () => void openForm(null), variant: 'primary', icon: <Plus size={20} /> }]}
         />
         <SearchBox value={query.search} placeholder="جستجو بر اساس نام یا توضیحات..." onChange={setSearch} />
         <DataTable data={services} loading={loading} total={total} {...listProps} columns={columns} actions={actions} />
       </div>
-      {dialogOpen && (
-        <FormModal title={editing ? 'ویرایش' : 'افزودن خدمت'} busy={loading} lockWhileBusy={false} onSubmit={() => void save()} onClose={closeDialog}>
+      {formOpen && (
+        <FormModal title={editing ? 'ویرایش' : 'افزودن خدمت'} busy={loading} lockWhileBusy={false} onSubmit={() => void save()} onClose={closeForm}>
           <Field label="نام خدمت" required>
             <input required value={form.name} placeholder="نام خدمت" className={inputClass} onChange={(e) => setForm((f) => ({ ...f, name: e.target.value }))} />
           </Field>
@@ -181,7 +156,7 @@ export default function ServicePage({ onBack }: { onBack: () => void }) {
         </FormModal>
       )}
       {deleteId !== null && (
-        <DeleteConfirm message="آیا از حذف این خدمت اطمینان دارید؟" busy={loading} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+        <DeleteConfirm message="آیا از حذف این خدمت اطمینان دارید؟" busy={loading} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />
       )}
     </div>
   );

@@ -1,12 +1,12 @@
 import { useEffect, useMemo, useState } from 'react';
 import { FileSpreadsheet } from 'lucide-react';
 import { getStockByBatches, type StockByBatch } from '../commands/sales';
-import PageHeader from '../shell/components/PageHeader';
-import DataTable, { type DataTableColumn } from '../shell/components/DataTable';
-import Footer from '../shell/components/Footer';
-import { pageBackground } from '../shell/pages/formParts';
-import { runAction } from '../shell/runAction';
-import { formatPersianDate } from '../shell/dates';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import Footer from '../kit/components/Footer';
+import { pageBackground } from '../kit/formParts';
+import { runAction } from '../kit/runAction';
+import { formatPersianDate } from '../kit/dates';
 import { exportStockToExcel, stockColumns, type StockTotals } from './stockExport';
 
 type StockRow = StockByBatch & { id: number };

@@ -3,15 +3,17 @@ import { Edit, Plus, Ruler, Save, Trash2 } from 'lucide-react';
 import { createUnit, createUnitGroup, deleteUnit, getUnitGroups, getUnits, updateUnit } from '../commands/catalogue';
 import { initUnitGroupsTable, initUnitsTable } from '../commands/tables';
 import type { Unit, UnitGroup } from '../commands/types';
-import PageHeader from '../shell/components/PageHeader';
-import Footer from '../shell/components/Footer';
-import Spinner from '../shell/components/Spinner';
-import { CancelButton, Field, inputClass, pageBackground } from '../shell/pages/formParts';
-import { faDate } from '../shell/pages/faDate';
-import { runAction } from '../shell/runAction';
-import { DeleteConfirm } from '../staff/staffParts';
-import { DialogHead, ensureDatabase, FormModal, initLogged, Modal, RowButtons } from './catalogueParts';
+import PageHeader from '../kit/components/PageHeader';
+import Footer from '../kit/components/Footer';
+import Spinner from '../kit/components/Spinner';
+import { CancelButton, Field, inputClass, pageBackground } from '../kit/formParts';
+import { faDate } from '../kit/faDate';
+import { runAction } from '../kit/runAction';
+import { DeleteConfirm } from '../kit/pageParts';
+import { DialogHead, FormModal, Modal, RowButtons } from './catalogueParts';
+import { ensureDatabase, initLogged } from '../kit/tableSetup';
 import { convertUnits, formatConversion, ratioToSend, targetUnits, type ExtraOperation } from './unitConvert';
+import { useCrudPage } from '../kit/useCrudPage';
 
 interface UnitForm {
   name: string;
@@ -27,6 +29,7 @@ const formOf = (u: Unit): UnitForm => ({
   ratio: String(u.ratio ?? 1),
   isBase: u.is_base,
 });
+const groupIdOf = (f: UnitForm) => (f.groupId === '' ? null : Number(f.groupId));
 
 const unitLabel = (u: Unit) => (u.group_name ? `${u.name} (${u.group_name})` : u.name);
 
@@ -122,12 +125,8 @@ export default function UnitPage({ onBack }: { onBack: () => void }) {
   const [units, setUnits] = useState<Unit[]>([]);
   const [groups, setGroups] = useState<UnitGroup[]>([]);
   const [busy, setBusy] = useState(false);
-  const [formOpen, setFormOpen] = useState(false);
-  const [editing, setEditing] = useState<Unit | null>(null);
-  const [form, setForm] = useState<UnitForm>(emptyForm);
   const [groupDialog, setGroupDialog] = useState(false);
   const [groupName, setGroupName] = useState('');
-  const [deleteId, setDeleteId] = useState<number | null>(null);
 
   const load = useCallback(
     () =>
@@ -151,38 +150,31 @@ export default function UnitPage({ onBack }: { onBack: () => void }) {
     void load();
   }, [load]);
 
-  const openForm = (unit: Unit | null) => {
-    setEditing(unit);
-    setForm(unit ? formOf(unit) : emptyForm);
-    setFormOpen(true);
-  };
-  const closeForm = () => {
-    setFormOpen(false);
-    setEditing(null);
-    setForm(emptyForm);
-  };
+  const { formOpen, editing, form, setForm, openForm, closeForm, save, deleteId, askDelete, cancelDelete, confirmDelete } = useCrudPage<Unit, UnitForm>({
+    emptyForm: () => emptyForm,
+    formOf,
+    check: (f) => (f.name.trim() ? null : 'نام واحد الزامی است'),
+    create: (f) => createUnit(f.name, groupIdOf(f), ratioToSend(f.ratio), f.isBase),
+    update: (u, f) => updateUnit(u.id, f.name, groupIdOf(f), ratioToSend(f.ratio), f.isBase),
+    remove: deleteUnit,
+    texts: {
+      created: 'واحد با موفقیت ایجاد شد',
+      updated: 'واحد با موفقیت بروزرسانی شد',
+      createFailed: 'خطا در ایجاد واحد',
+      updateFailed: 'خطا در بروزرسانی واحد',
+      deleted: 'واحد با موفقیت حذف شد',
+      deleteFailed: 'خطا در حذف واحد',
+      saveLog: 'Error saving unit:',
+      deleteLog: 'Error deleting unit:',
+    },
+    busy: setBusy,
+    reload: load,
+  });
+
   const closeGroupDialog = () => {
     setGroupDialog(false);
     setGroupName('');
   };
-
-  const save = () =>
-    runAction({
-      problem: form.name.trim() ? null : 'نام واحد الزامی است',
-      busy: setBusy,
-      work: () => {
-        const groupId = form.groupId === '' ? null : Number(form.groupId);
-        const ratio = ratioToSend(form.ratio);
-        return editing ? updateUnit(editing.id, form.name, groupId, ratio, form.isBase) : createUnit(form.name, groupId, ratio, form.isBase);
-      },
-      success: editing ? 'واحد با موفقیت بروزرسانی شد' : 'واحد با موفقیت ایجاد شد',
-      failure: editing ? 'خطا در بروزرسانی واحد' : 'خطا در ایجاد واحد',
-      logAs: 'Error saving unit:',
-      after: () => {
-        closeForm();
-        return load();
-      },
-    });
 
   const saveGroup = async () => {
     const name = groupName.trim();
@@ -198,21 +190,6 @@ export default function UnitPage({ onBack }: { onBack: () => void }) {
       success: 'گروه با موفقیت اضافه شد',
       failure: 'خطا در ایجاد گروه',
       logAs: 'Error creating unit group:',
-    });
-  };
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setBusy,
-      work: () => deleteUnit(deleteId),
-      success: 'واحد با موفقیت حذف شد',
-      failure: 'خطا در حذف واحد',
-      logAs: 'Error deleting unit:',
-      after: () => {
-        setDeleteId(null);
-        return load();
-      },
     });
   };
 
@@ -250,7 +227,7 @@ export default function UnitPage({ onBack }: { onBack: () => void }) {
                   <RowButtons
                     buttons={[
                       { title: 'ویرایش', icon: <Edit size={16} />, colour: 'bg-blue-500 hover:bg-blue-600', onClick: () => openForm(u) },
-                      { title: 'حذف', icon: <Trash2 size={16} />, colour: 'bg-red-500 hover:bg-red-600', onClick: () => setDeleteId(u.id) },
+                      { title: 'حذف', icon: <Trash2 size={16} />, colour: 'bg-red-500 hover:bg-red-600', onClick: () => askDelete(u.id) },
                     ]}
                   />
                 </div>
@@ -328,7 +305,7 @@ export default function UnitPage({ onBack }: { onBack: () => void }) {
         </Modal>
       )}
       {deleteId !== null && (
-        <DeleteConfirm message="آیا از حذف این واحد اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />
+        <DeleteConfirm message="آیا از حذف این واحد اطمینان دارید؟" busy={busy} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />
       )}
     </div>
   );

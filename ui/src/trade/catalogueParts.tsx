@@ -1,52 +1,10 @@
-// The pieces the units, products, services and party pages share: the list query, the database
-// check before a load, the dialog frame, row buttons and the letter tile.
-import { useState, type FormEvent, type ReactNode } from 'react';
+// The pieces the units, products, services and party pages share: the dialog frame, row buttons
+// and the letter tile.
+import type { FormEvent, ReactNode } from 'react';
 import { motion } from 'framer-motion';
 import { Save } from 'lucide-react';
-import { dbIsOpen, dbOpen } from '../commands/database';
-import { BusyButton, CancelButton } from '../shell/pages/formParts';
-import { formatNumber } from '../shell/format';
-
-export interface ListQuery {
-  page: number;
-  perPage: number;
-  search: string;
-  sortBy: string;
-  sortOrder: 'asc' | 'desc';
-}
-
-/** Page 1 of 10, unsearched, in the list's first order; a keystroke searches from page 1. */
-export function useListQuery(sortBy: string, sortOrder: 'asc' | 'desc' = 'desc') {
-  const [query, setQuery] = useState<ListQuery>({ page: 1, perPage: 10, search: '', sortBy, sortOrder });
-  return {
-    query,
-    setSearch: (search: string) => setQuery((q) => ({ ...q, search, page: 1 })),
-    /** For the table's or the card grid's pagination and sorting; sort and page size keep the page. */
-    listProps: {
-      page: query.page,
-      perPage: query.perPage,
-      sortBy: query.sortBy,
-      sortOrder: query.sortOrder,
-      onPageChange: (page: number) => setQuery((q) => ({ ...q, page })),
-      onPerPageChange: (perPage: number) => setQuery((q) => ({ ...q, perPage })),
-      onSort: (key: string, order: 'asc' | 'desc') => setQuery((q) => ({ ...q, sortBy: key, sortOrder: order })),
-    },
-  };
-}
-
-/** Opens the database "db" when none is open. */
-export async function ensureDatabase(): Promise<void> {
-  if (!(await dbIsOpen())) await dbOpen('db');
-}
-
-/** Runs a table's initialisation; a failure is only written to the console under `label`. */
-export async function initLogged(init: () => Promise<unknown>, label = 'Table initialization:'): Promise<void> {
-  try {
-    await init();
-  } catch (err) {
-    console.error(label, err);
-  }
-}
+import { BusyButton, CancelButton } from '../kit/formParts';
+import { formatNumber } from '../kit/format';
 
 /** A money figure as the party pages and statements show it: grouped, at most three decimals, " افغانی". */
 export const afghani = (value: number) => `${formatNumber(value)} افغانی`;

@@ -11,10 +11,10 @@ import {
   updateSupplier,
 } from '../commands/catalogue';
 import { initCustomersTable, initPurchasePaymentsTable, initSuppliersTable } from '../commands/tables';
-import type { PageId } from '../shell/rootTypes';
-import { formatNumber } from '../shell/format';
-import { formatPersianDate } from '../shell/dates';
-import { initLogged } from './catalogueParts';
+import type { PageId } from '../kit/pageTypes';
+import { formatNumber } from '../kit/format';
+import { formatPersianDate } from '../kit/dates';
+import { initLogged } from '../kit/tableSetup';
 import { getPurchases, getSales } from '../commands/lists';
 import { deletePurchasePayment, getPurchase, getPurchaseAdditionalCosts, getPurchasePaymentsByPurchase } from '../commands/purchases';
 import { deleteSalePayment, getSale, getSaleAdditionalCosts, getSalePayments } from '../commands/sales';

@@ -1,6 +1,6 @@
 // What a customer's sales or a supplier's purchases come to, what is paid on them and what remains,
 // in plain double arithmetic.
-import { rateOf } from '../shell/rateText';
+import { rateOf } from '../kit/rateText';
 
 /** A sale or a purchase as the party pages count it. */
 export interface PartyDoc {

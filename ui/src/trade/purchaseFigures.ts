@@ -1,6 +1,6 @@
 // The figures the purchase screens show: what was paid and what is left, names by id, money texts.
 import type { Purchase, PurchasePayment } from '../commands/types';
-import { formatNumber } from '../shell/format';
+import { formatNumber } from '../kit/format';
 
 export type PaymentsByPurchase = Record<number, PurchasePayment[]>;
 

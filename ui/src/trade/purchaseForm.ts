@@ -1,8 +1,8 @@
 // The purchase form's fields, held as the text typed, and what a save checks and sends.
 import { purchaseCostRow, purchaseItemRow, type PurchaseDetail, type PurchaseRequest } from '../commands/purchases';
 import type { PurchaseAdditionalCost, PurchaseItem } from '../commands/types';
-import { todayStoredDate } from '../shell/dates';
-import { decimalOf, wholeOf } from '../staff/staffForms';
+import { todayStoredDate } from '../kit/dates';
+import { decimalOf, wholeOf } from '../kit/numberText';
 
 export interface PurchaseLineForm {
   product_id: number;

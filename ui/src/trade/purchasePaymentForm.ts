@@ -1,8 +1,9 @@
 // The supplier-balance page's payment dialog: its fields as text, the checks of a save and
 // the wrapper's arguments.
 import type { Party, Purchase, PurchasePayment } from '../commands/types';
-import { formatPersianDate, todayStoredDate } from '../shell/dates';
-import { decimalOf, formTotal, rateOf, wholeOf } from '../staff/staffForms';
+import { formatPersianDate, todayStoredDate } from '../kit/dates';
+import { decimalOf, formTotal, wholeOf } from '../kit/numberText';
+import { rateOf } from '../kit/rateText';
 import { nameById } from './purchaseFigures';
 
 export interface PurchasePaymentForm {

@@ -1,8 +1,8 @@
 // The sale form's values, how a stored sale fills them, and what they send.
 import type { Currency } from '../commands/money';
 import { costRow, saleItemRow, serviceItemRow, type ProductBatch, type SaleAdditionalCost, type SaleDetail, type SaleRequest } from '../commands/sales';
-import { todayStoredDate } from '../shell/dates';
-import { rateOf } from '../shell/rateText';
+import { todayStoredDate } from '../kit/dates';
+import { rateOf } from '../kit/rateText';
 import type { FormCost, FormItem, FormServiceItem } from './saleMath';
 
 export interface SaleForm {

@@ -2,6 +2,7 @@
 // on. The stored figures are the native side's; the answers carry them.
 import type { Product, Unit } from '../commands/types';
 import type { ProductBatch } from '../commands/sales';
+import { numberOr0 } from '../kit/numberText';
 
 export interface FormItem {
   product_id: number;
@@ -30,11 +31,6 @@ export interface FormCost {
 
 /** To the nearest hundredth, halves up. */
 export const round2 = (x: number) => Math.round(x * 100) / 100;
-
-const numberOr0 = (value: unknown) => {
-  const n = Number(value);
-  return Number.isFinite(n) ? n : 0;
-};
 
 export function computeLineDiscount(gross: number, type: string | null | undefined, value: unknown): number {
   if (gross <= 0 || !type || value === undefined || value === null) return 0;

@@ -1,7 +1,7 @@
 // The stock-by-batch report as a spreadsheet download: a summary sheet and one row per batch.
 import ExcelJS from 'exceljs';
 import type { StockByBatch } from '../commands/sales';
-import { saveWorkbook, toCellValue } from '../accounts/reports/reportExport';
+import { saveWorkbook, toCellValue } from '../kit/workbook';
 
 export interface StockTotals {
   totalStockValue: number;

@@ -1,7 +1,7 @@
 // The units page's converter: an amount from one unit to another by their ratios, then an
 // optional hand-made multiplication or division.
 import type { Unit } from '../commands/types';
-import { rateOf } from '../shell/rateText';
+import { rateOf } from '../kit/rateText';
 
 export type ExtraOperation = '' | 'multiply' | 'divide';
 

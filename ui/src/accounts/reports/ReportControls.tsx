@@ -1,11 +1,11 @@
 // The choices of the reports screen: type, range, party, profit options and the generate button.
 import { FileBarChart } from 'lucide-react';
-import DatePicker from '../../shell/components/DatePicker';
-import { inputClass } from '../../shell/pages/formParts';
+import DatePicker from '../../kit/components/DatePicker';
+import { inputClass } from '../../kit/formParts';
 import type { ProfitOptions } from './profitReport';
 import { reportTypes, type ReportRow, type ReportType } from './reportTypes';
 import { reportTexts as t } from './reportTexts';
-import { timeRangePresets } from './timeRangePresets';
+import { timeRangePresets } from '../../kit/timeRangePresets';
 
 export type Party = 'customer' | 'supplier';
 

@@ -6,9 +6,9 @@ import { FileSpreadsheet, Printer } from 'lucide-react';
 import { getCompanySettings } from '../../commands/company';
 import { getCustomers, getSuppliers } from '../../commands/catalogue';
 import type { CompanySettings } from '../../commands/types';
-import Footer from '../../shell/components/Footer';
-import Spinner from '../../shell/components/Spinner';
-import { BackButton, pageBackground } from '../../shell/pages/formParts';
+import Footer from '../../kit/components/Footer';
+import Spinner from '../../kit/components/Spinner';
+import { BackButton, pageBackground } from '../../kit/formParts';
 import { buildReport } from './reportBuilders';
 import { exportReportToExcel } from './reportExport';
 import type { ProfitOptions } from './profitReport';
@@ -16,7 +16,7 @@ import type { ReportData, ReportRow, ReportType } from './reportTypes';
 import { failureMessage, reportTexts as t } from './reportTexts';
 import ReportControls, { partyOf, type Party } from './ReportControls';
 import ReportView from './ReportView';
-import { daysBefore, localDateText } from './timeRangePresets';
+import { daysBefore, localDateText } from '../../kit/timeRangePresets';
 import './reportPrint.css';
 
 const partyLists: Record<Party, { load: typeof getSuppliers; error: string }> = {

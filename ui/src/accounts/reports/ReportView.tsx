@@ -1,7 +1,7 @@
 // The report card: the company's letterhead, then each section as cards or a table.
 import type { CompanySettings } from '../../commands/types';
-import { gregorianToPersian } from '../../shell/dates';
-import { usePrintedImage } from '../../shell/printedImage';
+import { gregorianToPersian } from '../../kit/dates';
+import { usePrintedImage } from '../../kit/printedImage';
 import type { ReportData, ReportRow, ReportSection } from './reportTypes';
 import { reportTexts as t } from './reportTexts';
 

@@ -1,6 +1,6 @@
 // The small sums and texts every report builder shares.
-import { formatNumber } from '../../shell/format';
-import { gregorianToPersian } from '../../shell/dates';
+import { formatNumber } from '../../kit/format';
+import { gregorianToPersian } from '../../kit/dates';
 import { dbQuery, rowsToObjects } from '../../commands/sql';
 import type { ReportQuery, ReportRow, SummaryEntry } from './reportTypes';
 

@@ -4,10 +4,11 @@ import { buildAccountsReport } from './accountsReport';
 import { buildExpensesReport, expensesStatement } from './expensesReport';
 import { buildReceivablesReport, partyStatements } from './partyReports';
 import { buildProfitReport, profitStatements } from './profitReport';
-import { buildReportWorkbook, reportFileName, sanitizeFileName, sanitizeSheetName, toCellValue } from './reportExport';
+import { buildReportWorkbook } from './reportExport';
+import { reportFileName, sanitizeFileName, sanitizeSheetName, toCellValue } from '../../kit/workbook';
 import { buildReport } from './reportBuilders';
 import { buildSalesReport, salesStatements } from './salesReports';
-import { timeRangePresets } from './timeRangePresets';
+import { timeRangePresets } from '../../kit/timeRangePresets';
 import type { ReportData, ReportQuery, ReportRow } from './reportTypes';
 
 /** Canned answers by statement text; records every call. */

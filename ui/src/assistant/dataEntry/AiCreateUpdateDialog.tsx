@@ -3,7 +3,7 @@
 // dashboard, so its chat and fields outlive closing it.
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { X } from 'lucide-react';
-import { inputClass } from '../../shell/pages/formParts';
+import { inputClass } from '../../kit/formParts';
 import { storedAiModel } from '../aiCredentials';
 import { loadAiSdk } from '../aiSdk';
 import AiCredentialsForm from '../AiCredentialsForm';

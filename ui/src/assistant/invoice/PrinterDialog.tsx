@@ -1,6 +1,6 @@
 // The thermal printer's address, asked for before a print.
-import { TextField } from '../../shell/pages/formParts';
-import { invoiceTexts as t } from './invoiceTexts';
+import { TextField } from '../../kit/formParts';
+import { invoiceTexts as t } from '../../kit/invoice/invoiceTexts';
 
 export interface PrinterDialogProps {
   ip: string;

@@ -5,17 +5,17 @@ import toast from 'react-hot-toast';
 import { FileText } from 'lucide-react';
 import { printSaleReceiptThermal, DEFAULT_PRINTER_PORT } from '../../commands/printing';
 import type { CompanySettings } from '../../commands/types';
-import { formatNumber } from '../../shell/format';
-import InvoiceClosing from './InvoiceClosing';
-import InvoiceCosts from './InvoiceCosts';
-import InvoiceFrame from './InvoiceFrame';
-import InvoiceHeader from './InvoiceHeader';
-import InvoiceLines from './InvoiceLines';
-import InvoiceParties from './InvoiceParties';
+import { formatNumber } from '../../kit/format';
+import InvoiceClosing from '../../kit/invoice/InvoiceClosing';
+import InvoiceCosts from '../../kit/invoice/InvoiceCosts';
+import InvoiceFrame from '../../kit/invoice/InvoiceFrame';
+import InvoiceHeader from '../../kit/invoice/InvoiceHeader';
+import InvoiceLines from '../../kit/invoice/InvoiceLines';
+import InvoiceParties from '../../kit/invoice/InvoiceParties';
 import PrinterDialog from './PrinterDialog';
-import { saleScheme as scheme } from './invoiceSchemes';
-import { invoiceTexts as t } from './invoiceTexts';
-import { useInvoiceCompany } from './useInvoiceCompany';
+import { saleScheme as scheme } from '../../kit/invoice/invoiceSchemes';
+import { invoiceTexts as t } from '../../kit/invoice/invoiceTexts';
+import { useInvoiceCompany } from '../../kit/invoice/useInvoiceCompany';
 import {
   buildReceiptPayload,
   currencySuffix,
@@ -34,7 +34,7 @@ import {
   type InvoiceCustomer,
   type InvoiceSaleData,
   type Named,
-} from './invoiceModel';
+} from '../../kit/invoice/invoiceModel';
 
 export interface SaleInvoiceProps {
   saleData: InvoiceSaleData;

@@ -16,7 +16,7 @@ import {
   XAxis,
   YAxis,
 } from 'recharts';
-import { formatNumber } from '../../shell/format';
+import { formatNumber } from '../../kit/format';
 import { chartData, tableShown } from './aiReportData';
 import type { ReportChart, ReportTable } from './aiReportEngine';
 

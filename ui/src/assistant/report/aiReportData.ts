@@ -1,6 +1,6 @@
 // What of a report's sections can be shown and exported.
 import type ExcelJS from 'exceljs';
-import { sanitizeSheetName, toCellValue } from '../../accounts/reports/reportExport';
+import { sanitizeSheetName, toCellValue } from '../../kit/workbook';
 import type { AiReport, ReportChart, ReportSection, ReportTable } from './aiReportEngine';
 
 export const tableShown = (table: ReportTable | undefined): table is ReportTable =>

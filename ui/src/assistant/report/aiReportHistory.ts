@@ -1,5 +1,5 @@
 // The AI report page's ready-made requests, its time range and its history of reports.
-import type { DateRange } from '../../accounts/reports/timeRangePresets';
+import type { DateRange } from '../../kit/timeRangePresets';
 import type { AiReport } from './aiReportEngine';
 
 export const HISTORY_KEY = 'korvel_ai_report_history';

@@ -1,9 +1,9 @@
 // The users table as the users and profile pages see it. Apart from the paged list every read and
 // write is our own SQL through the generic commands; hashing and verifying stay on the native side.
-import { invoke } from '../../commands/invoke';
-import { pagedList } from '../../commands/lists';
-import { dbExecute, dbQuery, rowsToObjects } from '../../commands/sql';
-import type { PaginatedResponse, User } from '../../commands/types';
+import { invoke } from '../commands/invoke';
+import { pagedList } from '../commands/lists';
+import { dbExecute, dbQuery, rowsToObjects } from '../commands/sql';
+import type { PaginatedResponse, User } from '../commands/types';
 
 /** A user as the pages hold it: `is_active` is a boolean, `password_hash` is never read. */
 export type AppUser = Omit<User, 'is_active' | 'profile_picture'> & { is_active: boolean; profile_picture?: string | null };

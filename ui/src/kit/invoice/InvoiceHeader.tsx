@@ -1,7 +1,7 @@
 // The invoice's letterhead: the company's logo (or the product's initial), its name and
 // phone under the invoice's badge, and the invoice's number, date and status.
 import type { CompanySettings } from '../../commands/types';
-import { usePrintedImage } from '../../shell/printedImage';
+import { usePrintedImage } from '../printedImage';
 import { issueDate } from './invoiceModel';
 import type { InvoiceScheme } from './invoiceSchemes';
 import { invoiceTexts as t } from './invoiceTexts';

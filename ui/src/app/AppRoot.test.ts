@@ -8,7 +8,7 @@ vi.mock('./sounds', () => ({ playClickSound: vi.fn(), playNotificationSound: vi.
 import AppRoot from './AppRoot';
 import AppToaster from './AppToaster';
 // Loaded ahead, so that the lazy dashboard opens within the test's fake time.
-import './pages/Dashboard';
+import './dashboard/Dashboard';
 
 type Answer = { ok: unknown } | { err: string };
 let answers: Record<string, Answer>;

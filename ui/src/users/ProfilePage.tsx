@@ -2,15 +2,15 @@ import { useEffect, useState, type FormEvent, type ReactNode } from 'react';
 import { motion } from 'framer-motion';
 import toast from 'react-hot-toast';
 import { Camera, Lock, Save, Shield, User as UserIcon } from 'lucide-react';
-import type { User } from '../../commands/types';
-import Footer from '../components/Footer';
-import { runAction } from '../runAction';
-import { getUserById, toSessionUser, updateProfile, type AppUser } from '../users/userData';
+import type { User } from '../commands/types';
+import Footer from '../kit/components/Footer';
+import { runAction } from '../kit/runAction';
+import { getUserById, toSessionUser, updateProfile, type AppUser } from './userData';
 import { checkPasswordChange, profileTexts as t, type PasswordFields } from './profileTexts';
 import { roleName } from './usersTexts';
-import { pickImage } from './imageFile';
-import { faDate } from './faDate';
-import { BackButton, BusyButton, CancelButton, PageSpinner, pageBackground, PicturePicker, RemovablePicture, TextField } from './formParts';
+import { pickImage } from '../kit/imageFile';
+import { faDate } from '../kit/faDate';
+import { BackButton, BusyButton, CancelButton, PageSpinner, pageBackground, PicturePicker, RemovablePicture, TextField } from '../kit/formParts';
 
 interface ProfilePageProps {
   userId: number;

@@ -2,7 +2,7 @@
 import { costsTotal, type InvoiceCost } from './invoiceModel';
 import { cell, type InvoiceScheme } from './invoiceSchemes';
 import { invoiceTexts as t } from './invoiceTexts';
-import { formatNumber } from '../../shell/format';
+import { formatNumber } from '../format';
 
 export interface InvoiceCostsProps {
   costs: InvoiceCost[];

@@ -1,8 +1,8 @@
-// The pieces the employee, salary and deduction pages share.
+// The search box, row buttons, form card and delete question the list pages share.
 import type { FormEvent, ReactNode } from 'react';
 import { motion } from 'framer-motion';
 import { AlertTriangle, Edit, Save, Search, Trash2 } from 'lucide-react';
-import { BusyButton, CancelButton } from '../shell/pages/formParts';
+import { BusyButton, CancelButton } from './formParts';
 
 export function SearchBox({ value, placeholder, onChange }: { value: string; placeholder: string; onChange: (text: string) => void }) {
   return (
@@ -31,16 +31,6 @@ export function EditDeleteButtons({ onEdit, onDelete }: { onEdit: () => void; on
         <Trash2 size={16} />
       </button>
     </div>
-  );
-}
-
-/** An employee's photo as a circle, or the first letter of the name on a gradient circle. */
-export function EmployeeAvatar({ photo, name, size = 'h-10 w-10 text-base' }: { photo?: string | null; name: string; size?: string }) {
-  if (photo) return <img src={photo} alt="" className={`${size} shrink-0 rounded-full object-cover`} />;
-  return (
-    <span className={`${size} flex shrink-0 items-center justify-center rounded-full bg-gradient-to-br from-purple-500 to-blue-500 font-bold text-white`}>
-      {name.charAt(0)}
-    </span>
   );
 }
 

@@ -14,7 +14,7 @@ import {
   Contact,
   type LucideIcon,
 } from 'lucide-react';
-import type { PageId } from '../rootTypes';
+import type { PageId } from '../../kit/pageTypes';
 
 export interface DashboardMenuItem {
   title: string;

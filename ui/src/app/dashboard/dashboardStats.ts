@@ -1,7 +1,7 @@
 // The dashboard's five figures, counted from whole lists (there is no count command).
-import { getProducts, getSuppliers } from '../commands/catalogue';
-import { getPurchases, getSales } from '../commands/lists';
-import { getDeductions } from '../commands/staff';
+import { getProducts, getSuppliers } from '../../commands/catalogue';
+import { getPurchases, getSales } from '../../commands/lists';
+import { getDeductions } from '../../commands/staff';
 
 export interface DashboardStats {
   productsCount: number;

@@ -28,7 +28,8 @@ import {
   UnitPage,
   UsersPage,
 } from './lazyScreens';
-import type { PageContext, PageId } from './rootTypes';
+import type { PageContext } from './rootTypes';
+import type { PageId } from '../kit/pageTypes';
 
 type Screen = (ctx: PageContext) => ReactNode;
 

@@ -1,8 +1,8 @@
 import type { Dispatch, FormEvent, SetStateAction } from 'react';
 import { motion } from 'framer-motion';
 import { Camera, Save, User as UserIcon } from 'lucide-react';
-import { BusyButton, CancelButton, Field, inputClass as input, PicturePicker, RemovablePicture, TextField } from './formParts';
-import { pickImage } from './imageFile';
+import { BusyButton, CancelButton, Field, inputClass as input, PicturePicker, RemovablePicture, TextField } from '../kit/formParts';
+import { pickImage } from '../kit/imageFile';
 import { roleName, roleOptions, usersTexts as t } from './usersTexts';
 import type { UserForm } from './userFormCheck';
 

@@ -6,13 +6,13 @@ import { getBackupsDir, getCompanySettings, updateCompanySettings } from '../../
 import { openDialog } from '../../commands/plugins';
 import { initCompanySettingsTable } from '../../commands/tables';
 import type { CompanySettings } from '../../commands/types';
-import Footer from '../components/Footer';
-import { runAction } from '../runAction';
+import Footer from '../../kit/components/Footer';
+import { runAction } from '../../kit/runAction';
 import { applyFont, fontSettingOf, getAvailableFonts } from '../fonts';
 import { companyTexts as t, isCancelled } from './companyTexts';
-import { pickImage } from './imageFile';
+import { pickImage } from '../../kit/imageFile';
 import CompanyMaintenance from './CompanyMaintenance';
-import { BackButton, BusyButton, CancelButton, Field, inputClass as input, PageSpinner, pageBackground, TextField } from './formParts';
+import { BackButton, BusyButton, CancelButton, Field, inputClass as input, PageSpinner, pageBackground, TextField } from '../../kit/formParts';
 
 interface CompanySettingsPageProps {
   onBack: () => void;

@@ -1,42 +1,7 @@
 // What the root view shares with the screens it shows.
 import type { CompanySettings, User } from '../commands/types';
-import type { DashboardStats } from './dashboardStats';
-
-export type PageId =
-  | 'dashboard'
-  | 'product'
-  | 'purchase'
-  | 'sales'
-  | 'invoice'
-  | 'stock'
-  | 'services'
-  | 'supplier'
-  | 'supplierDetail'
-  | 'purchasePayment'
-  | 'customer'
-  | 'customerDetail'
-  | 'salesPayment'
-  | 'unit'
-  | 'currency'
-  | 'account'
-  | 'expense'
-  | 'report'
-  | 'employee'
-  | 'salary'
-  | 'deduction'
-  | 'aiReport'
-  | 'users'
-  | 'profile'
-  | 'company';
-
-export interface InvoiceData {
-  saleData: unknown;
-  customer: unknown;
-  products: unknown[];
-  units: unknown[];
-  payments: unknown[];
-  currencyName?: string;
-}
+import type { DashboardStats } from './dashboard/dashboardStats';
+import type { InvoiceData } from '../kit/pageTypes';
 
 export interface DashboardProps {
   dashboardStats: DashboardStats;

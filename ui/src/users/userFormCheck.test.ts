@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { checkUserForm, emptyUserForm, type UserForm } from './userFormCheck';
 import { checkPasswordChange } from './profileTexts';
-import { imageFileErrors, imageFileProblem, MAX_IMAGE_BYTES } from './imageFile';
+import { imageFileErrors, imageFileProblem, MAX_IMAGE_BYTES } from '../kit/imageFile';
 
 const good: UserForm = { ...emptyUserForm, username: 'ali', email: 'a@b.c', password: 'secret', confirmPassword: 'secret' };
 

@@ -1,13 +1,13 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { motion } from 'framer-motion';
 import { BadgeCheck, CircleCheck, CircleX, Edit, Mail, Phone, Power, Search, Trash2, UserPlus, Users, type LucideIcon } from 'lucide-react';
-import { dbIsOpen, dbOpen } from '../../commands/database';
-import type { User } from '../../commands/types';
-import PageHeader from '../components/PageHeader';
-import DataTable, { type DataTableColumn } from '../components/DataTable';
-import Footer from '../components/Footer';
-import { gestureTransition } from '../components/gesture';
-import { runAction } from '../runAction';
+import { ensureDatabase } from '../kit/tableSetup';
+import type { User } from '../commands/types';
+import PageHeader from '../kit/components/PageHeader';
+import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import Footer from '../kit/components/Footer';
+import { gestureTransition } from '../kit/components/gesture';
+import { runAction } from '../kit/runAction';
 import {
   createUser,
   deleteUser,
@@ -19,13 +19,14 @@ import {
   type AppUser,
   type UserStats,
   type UserValues,
-} from '../users/userData';
+} from './userData';
 import { checkUserForm, emptyUserForm, type UserForm } from './userFormCheck';
 import { roleBadge, roleName, usersTexts as t } from './usersTexts';
-import { faDate } from './faDate';
+import { faDate } from '../kit/faDate';
 import UsersDialog from './UsersDialog';
 import UsersDeleteConfirm from './UsersDeleteConfirm';
-import { pageBackground } from './formParts';
+import { pageBackground } from '../kit/formParts';
+import { useCrudPage } from '../kit/useCrudPage';
 
 interface UsersPageProps {
   onBack: () => void;
@@ -140,10 +141,6 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
   const [sortOrder, setSortOrder] = useState<'asc' | 'desc'>('desc');
   const [search, setSearch] = useState('');
   const [stats, setStats] = useState<UserStats>({ total: 0, active: 0, inactive: 0, admins: 0 });
-  const [dialogOpen, setDialogOpen] = useState(false);
-  const [editing, setEditing] = useState<AppUser | null>(null);
-  const [form, setForm] = useState<UserForm>(emptyUserForm);
-  const [deleteId, setDeleteId] = useState<number | null>(null);
 
   // The list is read with the search as typed last; the wait below decides when that happens.
   const searchRef = useRef(search);
@@ -155,7 +152,7 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
       runAction({
         busy: setBusy,
         work: async () => {
-          if (!(await dbIsOpen())) await dbOpen('db');
+          await ensureDatabase();
           try {
             await ensureUsersTable();
           } catch (err) {
@@ -177,6 +174,27 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
     void loadUsers();
   }, [loadUsers]);
 
+  const { formOpen, editing, form, setForm, openForm, closeForm, save, deleteId, askDelete, cancelDelete, confirmDelete } = useCrudPage<AppUser, UserForm>({
+    emptyForm: () => emptyUserForm,
+    formOf,
+    check: (f, editing) => checkUserForm(f, !editing),
+    create: (f) => createUser({ ...valuesOf(f), password: f.password }),
+    update: (u, f) => updateUser(u.id, { ...valuesOf(f), ...(f.password ? { password: f.password } : {}) }),
+    remove: deleteUser,
+    texts: {
+      created: t.success.created,
+      updated: t.success.updated,
+      createFailed: t.errors.create,
+      updateFailed: t.errors.update,
+      deleted: t.success.deleted,
+      deleteFailed: t.errors.delete,
+      saveLog: 'Error saving user:',
+      deleteLog: 'Error deleting user:',
+    },
+    busy: setBusy,
+    reload: loadUsers,
+  });
+
   const latest = useRef({ page, loadUsers });
   latest.current = { page, loadUsers };
   useEffect(() => {
@@ -188,34 +206,6 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
     return () => clearTimeout(timer);
   }, [search]);
 
-  const openDialog = (user: AppUser | null) => {
-    setEditing(user);
-    setForm(user ? formOf(user) : emptyUserForm);
-    setDialogOpen(true);
-  };
-  const closeDialog = () => {
-    setDialogOpen(false);
-    setEditing(null);
-    setForm(emptyUserForm);
-  };
-
-  const save = () =>
-    runAction({
-      problem: checkUserForm(form, !editing),
-      busy: setBusy,
-      work: () =>
-        editing
-          ? updateUser(editing.id, { ...valuesOf(form), ...(form.password ? { password: form.password } : {}) })
-          : createUser({ ...valuesOf(form), password: form.password }),
-      success: editing ? t.success.updated : t.success.created,
-      failure: editing ? t.errors.update : t.errors.create,
-      logAs: 'Error saving user:',
-      after: () => {
-        closeDialog();
-        return loadUsers();
-      },
-    });
-
   const toggleStatus = (user: AppUser) =>
     runAction({
       work: () => setUserActive(user.id, !user.is_active),
@@ -224,21 +214,6 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
       logAs: 'Error toggling user status:',
       after: loadUsers,
     });
-
-  const confirmDelete = async () => {
-    if (deleteId === null) return;
-    await runAction({
-      busy: setBusy,
-      work: () => deleteUser(deleteId),
-      success: t.success.deleted,
-      failure: t.errors.delete,
-      logAs: 'Error deleting user:',
-      after: () => {
-        setDeleteId(null);
-        return loadUsers();
-      },
-    });
-  };
 
   const rowActions = (user: AppUser) => {
     const own = user.id === currentUser.id;
@@ -253,10 +228,10 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
         >
           <Power size={16} />
         </button>
-        <button type="button" onClick={() => openDialog(user)} title={t.edit} className={`${actionButton} bg-blue-500 hover:bg-blue-600`}>
+        <button type="button" onClick={() => openForm(user)} title={t.edit} className={`${actionButton} bg-blue-500 hover:bg-blue-600`}>
           <Edit size={16} />
         </button>
-        <button type="button" disabled={own} onClick={() => setDeleteId(user.id)} title={t.delete} className={`${actionButton} bg-red-500 hover:bg-red-600`}>
+        <button type="button" disabled={own} onClick={() => askDelete(user.id)} title={t.delete} className={`${actionButton} bg-red-500 hover:bg-red-600`}>
           <Trash2 size={16} />
         </button>
       </div>
@@ -270,7 +245,7 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
           title={t.title}
           backLabel={t.backToDashboard}
           onBack={onBack}
-          actions={[{ label: t.addNew, onClick: () => openDialog(null), variant: 'primary', icon: <UserPlus size={20} /> }]}
+          actions={[{ label: t.addNew, onClick: () => openForm(null), variant: 'primary', icon: <UserPlus size={20} /> }]}
         />
         <div className="mb-8 grid grid-cols-1 gap-4 md:grid-cols-2 lg:grid-cols-4">
           {counters.map(({ key, icon: Icon, color }, n) => (
@@ -320,8 +295,8 @@ export default function UsersPage({ onBack, currentUser }: UsersPageProps) {
         />
       </div>
       <Footer />
-      {dialogOpen && <UsersDialog editing={editing !== null} form={form} busy={busy} onChange={setForm} onSubmit={() => void save()} onClose={closeDialog} />}
-      {deleteId !== null && <UsersDeleteConfirm busy={busy} onConfirm={() => void confirmDelete()} onClose={() => setDeleteId(null)} />}
+      {formOpen && <UsersDialog editing={editing !== null} form={form} busy={busy} onChange={setForm} onSubmit={() => void save()} onClose={closeForm} />}
+      {deleteId !== null && <UsersDeleteConfirm busy={busy} onConfirm={() => void confirmDelete()} onClose={cancelDelete} />}
     </div>
   );
 }

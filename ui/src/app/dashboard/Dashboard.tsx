@@ -1,13 +1,13 @@
 import { useState } from 'react';
 import { motion } from 'framer-motion';
 import { ArrowLeft, Box, CircleDollarSign, LogOut, Moon, Pencil, ShoppingBag, Sparkles, Sun, UsersRound, type LucideIcon } from 'lucide-react';
-import { formatCompactNumber, formatNumber } from '../format';
-import Footer from '../components/Footer';
-import { gestureTransition } from '../components/gesture';
-import { entranceSpring } from '../motion/entrance';
+import { formatCompactNumber, formatNumber } from '../../kit/format';
+import Footer from '../../kit/components/Footer';
+import { gestureTransition } from '../../kit/components/gesture';
+import { entranceSpring } from '../../kit/motion/entrance';
 import AiCreateUpdateDialog from '../../assistant/dataEntry/AiCreateUpdateDialog';
 import type { DashboardProps } from '../rootTypes';
-import type { DashboardStats } from '../dashboardStats';
+import type { DashboardStats } from './dashboardStats';
 import { dashboardMenuItems, type DashboardMenuItem } from './dashboardMenu';
 import { getDashboardUsage, orderByUsage, recordDashboardUsage } from './dashboardUsage';
 

@@ -1,6 +1,5 @@
-// The page, size, search and sort of a staff list, and the database check before each load.
+// The page, size, search and sort of a list.
 import { useState } from 'react';
-import { dbIsOpen, dbOpen } from '../commands/database';
 
 export interface PagedQuery {
   page: number;
@@ -10,9 +9,9 @@ export interface PagedQuery {
   sortOrder: 'asc' | 'desc';
 }
 
-/** Every visit starts on page 1 of 10, unsearched, sorted by `sortBy` descending. */
-export function usePagedQuery(sortBy: string) {
-  const [query, setQuery] = useState<PagedQuery>({ page: 1, perPage: 10, search: '', sortBy, sortOrder: 'desc' });
+/** Every visit starts on page 1 of 10, unsearched, in the list's first order (`sortBy`, descending unless told). */
+export function usePagedQuery(sortBy: string, sortOrder: 'asc' | 'desc' = 'desc') {
+  const [query, setQuery] = useState<PagedQuery>({ page: 1, perPage: 10, search: '', sortBy, sortOrder });
   return {
     query,
     /** Each keystroke searches at once, from page 1. */
@@ -24,19 +23,9 @@ export function usePagedQuery(sortBy: string) {
       sortBy: query.sortBy,
       sortOrder: query.sortOrder,
       onPageChange: (page: number) => setQuery((q) => ({ ...q, page })),
-      // A new page size keeps the page number.
+      // A new page size or sort keeps the page number.
       onPerPageChange: (perPage: number) => setQuery((q) => ({ ...q, perPage })),
       onSort: (key: string, order: 'asc' | 'desc') => setQuery((q) => ({ ...q, sortBy: key, sortOrder: order })),
     },
   };
-}
-
-/** Opens the database when none is open, then runs the table's initialisation, whose failure is only logged. */
-export async function prepareTable(init: () => Promise<unknown>): Promise<void> {
-  if (!(await dbIsOpen())) await dbOpen('db');
-  try {
-    await init();
-  } catch (err) {
-    console.error('Table initialization:', err);
-  }
 }

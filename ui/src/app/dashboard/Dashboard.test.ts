@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, createElement, useState } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { renderPage } from '../pages';
-import { emptyDashboardStats } from '../dashboardStats';
+import { emptyDashboardStats } from './dashboardStats';
 import type { PageContext } from '../rootTypes';
 import type { User } from '../../commands/types';
 

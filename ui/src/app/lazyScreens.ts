@@ -2,10 +2,10 @@
 // charts, bar and QR codes) when it first opens, so the first screen starts with only what it needs.
 import { lazy } from 'react';
 
-export const Dashboard = lazy(() => import('./pages/Dashboard'));
-export const UsersPage = lazy(() => import('./pages/UsersPage'));
-export const ProfilePage = lazy(() => import('./pages/ProfilePage'));
-export const CompanySettingsPage = lazy(() => import('./pages/CompanySettingsPage'));
+export const Dashboard = lazy(() => import('./dashboard/Dashboard'));
+export const UsersPage = lazy(() => import('../users/UsersPage'));
+export const ProfilePage = lazy(() => import('../users/ProfilePage'));
+export const CompanySettingsPage = lazy(() => import('./settings/CompanySettingsPage'));
 export const EmployeePage = lazy(() => import('../staff/EmployeePage'));
 export const SalaryPage = lazy(() => import('../staff/SalaryPage'));
 export const DeductionPage = lazy(() => import('../staff/DeductionPage'));

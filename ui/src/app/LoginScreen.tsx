@@ -2,13 +2,13 @@ import { useState, type FormEvent, type ReactNode } from 'react';
 import { AnimatePresence, motion } from 'framer-motion';
 import toast from 'react-hot-toast';
 import { ArrowLeftRight, CheckCircle, Lock, LogIn, Mail, User as UserIcon, UserPlus } from 'lucide-react';
-import { dbIsOpen, dbOpen } from '../commands/database';
+import { ensureDatabase } from '../kit/tableSetup';
 import { initUsersTable } from '../commands/tables';
 import { loginUser, registerUser } from '../commands/users';
 import type { User } from '../commands/types';
 import AuthBackground, { AuthCard } from './AuthBackground';
-import Footer from './components/Footer';
-import { entranceSpring } from './motion/entrance';
+import Footer from '../kit/components/Footer';
+import { entranceSpring } from '../kit/motion/entrance';
 
 const translations = {
   login: {
@@ -112,7 +112,7 @@ export default function LoginScreen({ onLoginSuccess }: { onLoginSuccess: (user:
     event.preventDefault();
     setBusy(true);
     try {
-      if (!(await dbIsOpen())) await dbOpen('db');
+      await ensureDatabase();
       try {
         await initUsersTable();
       } catch (err) {

@@ -2,7 +2,7 @@
 import type { CompanySettings } from '../../commands/types';
 import type { ThermalReceipt } from '../../commands/printing';
 import { DEFAULT_PRINTER_PORT } from '../../commands/printing';
-import { gregorianToPersian } from '../../shell/dates';
+import { gregorianToPersian } from '../dates';
 
 export type DiscountType = string | null | undefined;
 

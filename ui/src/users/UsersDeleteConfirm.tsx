@@ -1,7 +1,7 @@
 import { motion } from 'framer-motion';
 import { AlertTriangle, Trash2 } from 'lucide-react';
 import { usersTexts as t } from './usersTexts';
-import { BusyButton, CancelButton } from './formParts';
+import { BusyButton, CancelButton } from '../kit/formParts';
 
 /** The question before an account is deleted. */
 export default function UsersDeleteConfirm({ busy, onConfirm, onClose }: { busy: boolean; onConfirm: () => void; onClose: () => void }) {

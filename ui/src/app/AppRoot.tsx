@@ -11,11 +11,12 @@ import { installNewSaleShortcut } from './shortcut';
 import { installClickSound } from './clickSound';
 import { startDailyBackupTimers } from './dailyBackup';
 import { checkForUpdatesOnStartup } from './update';
-import { emptyDashboardStats, getDashboardStats, type DashboardStats } from './dashboardStats';
+import { emptyDashboardStats, getDashboardStats, type DashboardStats } from './dashboard/dashboardStats';
 import DatabaseConfigScreen from './DatabaseConfigScreen';
 import LoginScreen from './LoginScreen';
 import { renderPage } from './pages';
-import type { InvoiceData, PageContext } from './rootTypes';
+import type { PageContext } from './rootTypes';
+import type { InvoiceData } from '../kit/pageTypes';
 
 function WaitingView() {
   return (
