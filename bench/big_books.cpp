@@ -52,7 +52,7 @@ std::string run(Books& b, const char* command, const char* args) {
 std::size_t year_report(Books& b) {
   std::size_t bytes = 0;
   for (const auto& s : bench::kSalesReport) {
-    auto rows = db::db_query(b.app.db, s.sql, kYear);
+    auto rows = db_commands::db_query(b.app.db, s.sql, kYear);
     if (!rows) {
       std::fprintf(stderr, "%s: %s\n", s.name, rows.error().c_str());
       std::exit(1);

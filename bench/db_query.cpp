@@ -147,7 +147,7 @@ class PlainLoop {
 };
 
 std::string layer(const char* sql, const nlohmann::json& params) {
-  auto answer = db::db_query(g_state, sql, params);
+  auto answer = db_commands::db_query(g_state, sql, params);
   if (!answer) {
     std::fprintf(stderr, "%s\n", answer.error().c_str());
     std::exit(1);

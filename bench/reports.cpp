@@ -78,7 +78,7 @@ void execute_all(const auto& statements) {
 }
 
 std::string answer(const char* sql, const nlohmann::json& params) {
-  auto rows = db::db_query(g_state, sql, params);
+  auto rows = db_commands::db_query(g_state, sql, params);
   if (!rows) run_or_exit(sql, fail(rows.error()));
   return records::to_json(*rows);
 }

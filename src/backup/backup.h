@@ -8,7 +8,7 @@
 
 #include "util/result.h"
 
-namespace korvel::startup {
+namespace korvel::backup {
 
 // Backups are plain SQL dumps of the database named by the connection settings of the
 // process environment, made by the dump tool with its own connection. A dump is written
@@ -39,4 +39,4 @@ Result<std::string> restore_database(std::string_view backup_path);
 enum class BackupStamp { DateTime, Date };
 std::string backup_file_name(const std::tm& local, BackupStamp stamp);
 
-}  // namespace korvel::startup
+}  // namespace korvel::backup

@@ -13,7 +13,7 @@
 #include "util/text.h"
 #include "util/whole_file.h"
 
-namespace korvel::startup {
+namespace korvel::backup {
 
 namespace fs = std::filesystem;
 
@@ -121,4 +121,4 @@ Result<std::string> get_backups_dir() {
   return (folder / "backups").string();
 }
 
-}  // namespace korvel::startup
+}  // namespace korvel::backup

@@ -11,7 +11,7 @@
 #include "backup/tools.h"
 #include "util/process.h"
 
-namespace korvel::startup {
+namespace korvel::backup {
 
 namespace {
 
@@ -86,4 +86,4 @@ Result<std::string> restore_database(std::string_view backup_path) {
   return std::string(kRestored);
 }
 
-}  // namespace korvel::startup
+}  // namespace korvel::backup

@@ -4,7 +4,7 @@
 
 #include "util/text.h"
 
-namespace korvel::startup {
+namespace korvel::backup {
 namespace {
 
 // The beginnings of the statements about `users` that the dump tool writes, with the table
@@ -62,4 +62,4 @@ bool RestoreFilter::keep(std::string_view line) {
   return true;
 }
 
-}  // namespace korvel::startup
+}  // namespace korvel::backup

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace korvel::startup {
+namespace korvel::backup {
 
 // Decides, line by line, which lines of a dump reach the database in a restore: every
 // statement that would drop, recreate, lock, fill or alter the `users` table is left out,
@@ -24,4 +24,4 @@ class RestoreFilter {
   Skip skip_ = Skip::None;
 };
 
-}  // namespace korvel::startup
+}  // namespace korvel::backup

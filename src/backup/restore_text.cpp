@@ -11,7 +11,7 @@
 #include "backup/tools.h"
 #include "util/text.h"
 
-namespace korvel::startup {
+namespace korvel::backup {
 
 // A CR before a line feed goes with it; a last line without a line feed counts.
 Result<std::string> read_restore_text(std::string_view path_text) {
@@ -61,4 +61,4 @@ Result<std::string> read_restore_text(std::string_view path_text) {
   return text;
 }
 
-}  // namespace korvel::startup
+}  // namespace korvel::backup

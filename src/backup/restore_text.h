@@ -5,7 +5,7 @@
 
 #include "util/result.h"
 
-namespace korvel::startup {
+namespace korvel::backup {
 
 // The text a restore sends to the client: the dump at `path`, line by line through the
 // restore filter, each kept line followed by one line feed. A file that cannot be read,
@@ -13,4 +13,4 @@ namespace korvel::startup {
 // "Failed to open backup file: …" or "Failed to read backup file: …".
 Result<std::string> read_restore_text(std::string_view path);
 
-}  // namespace korvel::startup
+}  // namespace korvel::backup

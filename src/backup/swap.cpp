@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace korvel::startup {
+namespace korvel::backup {
 
 namespace {
 
@@ -164,4 +164,4 @@ RestoreSwap::~RestoreSwap() {
   (void)admin_.execute("DO RELEASE_LOCK(?)", db::params(scratch_));
 }
 
-}  // namespace korvel::startup
+}  // namespace korvel::backup

@@ -6,7 +6,7 @@
 #include "db/database.h"
 #include "util/result.h"
 
-namespace korvel::startup {
+namespace korvel::backup {
 
 // Where a restore loads its dump before the books see any of it: an empty scratch
 // database on the same server. Only swap_in() changes the books, with one RENAME TABLE
@@ -45,4 +45,4 @@ class RestoreSwap {
   bool locked_ = false;
 };
 
-}  // namespace korvel::startup
+}  // namespace korvel::backup

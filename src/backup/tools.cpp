@@ -10,7 +10,7 @@
 
 #include "db/env_connect_options.h"
 
-namespace korvel::startup {
+namespace korvel::backup {
 
 namespace fs = std::filesystem;
 
@@ -22,7 +22,7 @@ Result<fs::path> path_from_text(std::string_view text) {
 }
 
 Result<ToolConnection> tool_connection_from_env() {
-  const db::ConnectOptions opts = mysql_opts_from_env();
+  const db::ConnectOptions opts = db::mysql_opts_from_env();
   if (!opts.database || opts.database->empty()) return fail("MYSQL_DATABASE not set");
   return ToolConnection{opts.host, opts.port, opts.user.value_or(""), opts.password.value_or(""), *opts.database};
 }
@@ -141,4 +141,4 @@ Result<fs::path> find_tool(std::initializer_list<std::string_view> names) {
   return fail(system_error_text(ENOENT));
 }
 
-}  // namespace korvel::startup
+}  // namespace korvel::backup

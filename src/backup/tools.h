@@ -10,7 +10,7 @@
 
 #include "util/result.h"
 
-namespace korvel::startup {
+namespace korvel::backup {
 
 // The dump tool writes a line that begins with this last, when it has dumped everything.
 inline constexpr std::string_view kDumpCompletedLine = "-- Dump completed";
@@ -64,4 +64,4 @@ std::string system_error_text(int code);
 // cut the name there and reach another file.
 Result<std::filesystem::path> path_from_text(std::string_view text);
 
-}  // namespace korvel::startup
+}  // namespace korvel::backup

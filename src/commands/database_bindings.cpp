@@ -5,7 +5,7 @@
 namespace korvel::commands {
 namespace {
 
-using namespace korvel::db;
+using namespace korvel::db_commands;
 
 // The generic database commands; the start-up check calls the first three before login.
 constexpr Binding kDatabaseBindings[] = {

@@ -15,7 +15,9 @@
 namespace korvel::commands {
 namespace {
 
+using namespace korvel::backup;
 using namespace korvel::startup;
+using namespace korvel::users;
 
 // The interface sends the company's six values as separate arguments.
 Result<records::CompanySettings> update_company_settings_from_args(

@@ -2,7 +2,7 @@
 
 #include "util/environment.h"
 
-namespace korvel::startup {
+namespace korvel::db {
 
 std::uint16_t port_from_text(const std::optional<std::string>& text) {
   if (!text) return kDefaultPort;
@@ -28,4 +28,4 @@ db::ConnectOptions mysql_opts_from_env() {
   return options;
 }
 
-}  // namespace korvel::startup
+}  // namespace korvel::db

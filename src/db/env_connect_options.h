@@ -7,7 +7,7 @@
 
 #include "db/connect_options.h"
 
-namespace korvel::startup {
+namespace korvel::db {
 
 // The five connection settings live in the process environment under these names.
 inline constexpr const char* kMysqlHost = "MYSQL_HOST";
@@ -25,6 +25,6 @@ std::uint16_t port_from_text(const std::optional<std::string>& text);
 
 // Connection options from the environment: host and port default; user, password and
 // database stay absent when their variable is unset (an empty value is kept as empty).
-db::ConnectOptions mysql_opts_from_env();
+ConnectOptions mysql_opts_from_env();
 
-}  // namespace korvel::startup
+}  // namespace korvel::db

@@ -5,7 +5,7 @@
 #include "startup/schema.h"
 #include "store/locked_database.h"
 
-namespace korvel::db {
+namespace korvel::db_commands {
 
 namespace {
 
@@ -13,8 +13,8 @@ constexpr std::string_view kDefaultName = "korvel";
 
 // Connects and initialises a new holder without holding the state; only a
 // holder that got that far replaces the open one.
-Result<std::string> open_and_replace(DbState& state, ConnectOptions opts) {
-  Database fresh(std::move(opts));
+Result<std::string> open_and_replace(db::DbState& state, db::ConnectOptions opts) {
+  db::Database fresh(std::move(opts));
   if (auto opened = fresh.open(); !opened) return fail("Failed to open database: " + opened.error());
   if (auto schema = startup::init_schema(fresh); !schema) return fail("Failed to init schema: " + schema.error());
   KORVEL_TRY(auto slot, state.lock());
@@ -35,18 +35,18 @@ std::string quote_identifier(std::string_view name) {
 
 }  // namespace
 
-Result<std::string> db_open(DbState& state, std::string_view /*db_name*/) {
-  KORVEL_TRY(std::string label, open_and_replace(state, startup::mysql_opts_from_env()));
+Result<std::string> db_open(db::DbState& state, std::string_view /*db_name*/) {
+  KORVEL_TRY(std::string label, open_and_replace(state, db::mysql_opts_from_env()));
   return "Database opened: " + label;
 }
 
-Result<std::string> db_create(DbState& state, std::string_view db_name) {
-  ConnectOptions opts = startup::mysql_opts_from_env();
+Result<std::string> db_create(db::DbState& state, std::string_view db_name) {
+  db::ConnectOptions opts = db::mysql_opts_from_env();
   std::string name(db_name.empty() ? opts.database.value_or(std::string(kDefaultName)) : std::string(db_name));
   {
-    ConnectOptions server = opts;
+    db::ConnectOptions server = opts;
     server.database.reset();
-    KORVEL_TRY_PREFIX(Connection conn, Connection::connect(server), "Failed to connect to MySQL: ");
+    KORVEL_TRY_PREFIX(db::Connection conn, db::Connection::connect(server), "Failed to connect to MySQL: ");
     if (auto created = conn.run_text("CREATE DATABASE IF NOT EXISTS " + quote_identifier(name)); !created)
       return fail("Failed to create database: " + created.error());
   }
@@ -56,10 +56,10 @@ Result<std::string> db_create(DbState& state, std::string_view db_name) {
   return "Database created and opened: " + name;
 }
 
-Result<std::string> db_close(DbState& state) {
+Result<std::string> db_close(db::DbState& state) {
   KORVEL_TRY(auto slot, state.lock());
   if (!slot->has_value()) return fail(std::string(store::kNoDatabaseText));
-  std::optional<Database> taken = std::move(*slot);
+  std::optional<db::Database> taken = std::move(*slot);
   slot->reset();
   auto closed = taken->close();
   taken.reset();
@@ -67,16 +67,16 @@ Result<std::string> db_close(DbState& state) {
   return std::string("Database closed successfully");
 }
 
-Result<bool> db_is_open(DbState& state) {
+Result<bool> db_is_open(db::DbState& state) {
   KORVEL_TRY(auto slot, state.lock());
   if (!slot->has_value()) return false;
   return (*slot)->is_open();
 }
 
-Result<std::string> get_database_path(DbState& state) {
+Result<std::string> get_database_path(db::DbState& state) {
   KORVEL_TRY(auto slot, state.lock());
   if (!slot->has_value()) return std::string("No database connected");
   return "Connected to " + (*slot)->label();
 }
 
-}  // namespace korvel::db
+}  // namespace korvel::db_commands

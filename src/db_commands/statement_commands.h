@@ -8,10 +8,10 @@
 #include "records/db_results.h"
 #include "util/result.h"
 
-namespace korvel::db {
+namespace korvel::db_commands {
 
 // SQL from the interface, its `?` placeholders bound in order to `params` (a JSON array).
-Result<records::DbQueryResult> db_query(DbState& state, std::string_view sql, const nlohmann::json& params);
-Result<records::DbExecuteResult> db_execute(DbState& state, std::string_view sql, const nlohmann::json& params);
+Result<records::DbQueryResult> db_query(db::DbState& state, std::string_view sql, const nlohmann::json& params);
+Result<records::DbExecuteResult> db_execute(db::DbState& state, std::string_view sql, const nlohmann::json& params);
 
-}  // namespace korvel::db
+}  // namespace korvel::db_commands

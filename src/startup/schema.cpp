@@ -131,7 +131,7 @@ Result<void> init_schema(db::Database& db) {
   std::optional<FirstUser> first_user;
   if (users_missing) {
     auto settings = first_user_settings();
-    KORVEL_TRY_PREFIX(auto hash, hash_password(settings.password), "Failed to hash test password: ");
+    KORVEL_TRY_PREFIX(auto hash, users::hash_password(settings.password), "Failed to hash test password: ");
     first_user = FirstUser{std::move(settings.email), std::move(hash)};
   }
 

@@ -29,7 +29,8 @@ const std::string_view kEnvTemplate =
 
 namespace {
 
-constexpr std::array<const char*, 5> kKeys = {kMysqlHost, kMysqlPort, kMysqlUser, kMysqlPassword, kMysqlDatabase};
+constexpr std::array<const char*, 5> kKeys = {db::kMysqlHost, db::kMysqlPort, db::kMysqlUser, db::kMysqlPassword,
+                                              db::kMysqlDatabase};
 
 }  // namespace
 
@@ -37,11 +38,11 @@ records::EnvConfig get_env_config() {
   records::EnvConfig settings;
   std::error_code error;
   settings.has_env_file = fs::exists(fs::symlink_status(util::data_folder_env_path(), error));
-  settings.host = env_text_or(kMysqlHost, kDefaultHost);
-  settings.port = port_from_text(env_text(kMysqlPort));
-  settings.user = env_text_or(kMysqlUser, "");
-  settings.password = env_text_or(kMysqlPassword, "");
-  settings.database = env_text_or(kMysqlDatabase, kDefaultDatabase);
+  settings.host = env_text_or(db::kMysqlHost, db::kDefaultHost);
+  settings.port = db::port_from_text(env_text(db::kMysqlPort));
+  settings.user = env_text_or(db::kMysqlUser, "");
+  settings.password = env_text_or(db::kMysqlPassword, "");
+  settings.database = env_text_or(db::kMysqlDatabase, db::kDefaultDatabase);
   return settings;
 }
 

@@ -102,7 +102,7 @@ std::shared_ptr<DbServerProcess> start_server(const SetupOptions& options) {
   auto holder = std::make_shared<DbServerProcess>(std::move(*server));
   install_exit_release(holder);
   std::cout << "✅ Embedded MySQL started (data in App Data)" << std::endl;
-  if (auto created = create_app_database(mysql_opts_from_env()); !created) {
+  if (auto created = create_app_database(db::mysql_opts_from_env()); !created) {
     std::cerr << "⚠️ Failed to create database " << kAppDatabase << ": " << created.error() << std::endl;
   }
   return holder;

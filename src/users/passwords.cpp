@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-namespace korvel::startup {
+namespace korvel::users {
 namespace {
 
 constexpr unsigned long kCost = 12;
@@ -97,4 +97,4 @@ Result<bool> verify_password(std::string_view password, std::string_view hash) {
   return diff == 0;
 }
 
-}  // namespace korvel::startup
+}  // namespace korvel::users

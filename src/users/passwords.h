@@ -5,7 +5,7 @@
 
 #include "util/result.h"
 
-namespace korvel::startup {
+namespace korvel::users {
 
 // bcrypt version 2b at cost 12 with a fresh 16-byte salt from the system's random source;
 // answers the 60-character text form. Only the first 72 bytes of a password count.
@@ -15,4 +15,4 @@ Result<std::string> hash_password(std::string_view password);
 // such a hash is an error ("Password verification error: ..."), not a mismatch.
 Result<bool> verify_password(std::string_view password, std::string_view hash);
 
-}  // namespace korvel::startup
+}  // namespace korvel::users

@@ -6,7 +6,7 @@
 #include "store/paged_list.h"
 #include "users/users.h"
 
-namespace korvel::startup {
+namespace korvel::users {
 namespace {
 
 constexpr std::array<std::string_view, 7> kSortColumns = {"username", "email",     "full_name", "phone",
@@ -32,4 +32,4 @@ Result<records::PaginatedResponse<records::User>> get_users(db::DbState& state, 
   return store::locked_page(state, kUsers, {page, per_page, search, sort_by, sort_order}, map_user);
 }
 
-}  // namespace korvel::startup
+}  // namespace korvel::users

@@ -9,7 +9,7 @@
 #include "records/user.h"
 #include "util/result.h"
 
-namespace korvel::startup {
+namespace korvel::users {
 
 // One page of the users, optionally searched and sorted by a column of a fixed list.
 // It lives above the start-up layer because it is one of the shared paged lists.
@@ -19,4 +19,4 @@ Result<records::PaginatedResponse<records::User>> get_users(db::DbState& state, 
                                                             const std::optional<std::string>& sort_by,
                                                             const std::optional<std::string>& sort_order);
 
-}  // namespace korvel::startup
+}  // namespace korvel::users

@@ -7,7 +7,7 @@
 #include "store/locked_database.h"
 #include "users/passwords.h"
 
-namespace korvel::startup {
+namespace korvel::users {
 namespace {
 
 using records::LoginResponse;
@@ -107,4 +107,4 @@ Result<LoginResponse> register_user(db::DbState& state, std::string_view usernam
   });
 }
 
-}  // namespace korvel::startup
+}  // namespace korvel::users

@@ -10,7 +10,7 @@
 #include "records/user.h"
 #include "util/result.h"
 
-namespace korvel::startup {
+namespace korvel::users {
 
 // Checks a user name or e-mail address and a password against the users table. A refusal
 // (no such user, wrong password, an inactive account) is an answer with success false.
@@ -27,4 +27,4 @@ inline constexpr std::string_view kUserColumns =
     "id, username, email, full_name, phone, role, is_active, profile_picture, created_at, updated_at";
 Result<records::User> map_user(const db::Row& row);
 
-}  // namespace korvel::startup
+}  // namespace korvel::users

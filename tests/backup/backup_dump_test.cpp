@@ -6,7 +6,7 @@
 #include "backup/backup.h"
 #include "backup/backup_fixture.h"
 
-namespace korvel::startup {
+namespace korvel::backup {
 namespace {
 
 TEST_F(BackupTest, AFailingDumpLeavesThePreviousFileAndNoTemporaryFile) {
@@ -112,4 +112,4 @@ TEST_F(BackupTest, ToolsThatCannotBeFound) {
 }
 
 }  // namespace
-}  // namespace korvel::startup
+}  // namespace korvel::backup

@@ -6,7 +6,7 @@
 #include "backup/restore_filter.h"
 #include "util/text.h"
 
-namespace korvel::startup {
+namespace korvel::backup {
 namespace {
 
 std::string filtered(const std::string& dump) {
@@ -117,4 +117,4 @@ TEST(TrimBlanks, BothEnds) {
 }
 
 }  // namespace
-}  // namespace korvel::startup
+}  // namespace korvel::backup

@@ -20,7 +20,7 @@
 #include "startup/settings.h"
 #include "support/test_db.h"
 
-namespace korvel::startup {
+namespace korvel::backup {
 
 namespace fs = std::filesystem;
 
@@ -83,9 +83,9 @@ class BackupTest : public ::testing::Test {
   // A fresh database with the schema, made the environment's; answers its name.
   std::string open_fresh(std::optional<db::Database>& slot) {
     const std::string name = test::use_fresh_database_env();
-    slot.emplace(mysql_opts_from_env());
+    slot.emplace(db::mysql_opts_from_env());
     EXPECT_TRUE(slot->open().has_value());
-    auto made = init_schema(*slot);
+    auto made = startup::init_schema(*slot);
     EXPECT_TRUE(made.has_value()) << made.error();
     return name;
   }
@@ -134,4 +134,4 @@ class BackupTest : public ::testing::Test {
   std::optional<db::Database> primary_;
 };
 
-}  // namespace korvel::startup
+}  // namespace korvel::backup

@@ -8,7 +8,7 @@
 #include "backup/backup.h"
 #include "backup/backup_fixture.h"
 
-namespace korvel::startup {
+namespace korvel::backup {
 namespace {
 
 // How the dump tool's completion line looks; a file without it is not a whole dump.
@@ -215,7 +215,7 @@ TEST_F(RestoreTest, ADamagedOrRefusedRestoreChangesNoRow) {
 
   // Another restore of the same books under way: this one is refused.
   std::optional<db::Database> other_till;
-  other_till.emplace(mysql_opts_from_env());
+  other_till.emplace(db::mysql_opts_from_env());
   ASSERT_TRUE(other_till->open().has_value());
   EXPECT_EQ(texts(*other_till, "SELECT CAST(GET_LOCK('" + name_ + "_restore_new', 0) AS CHAR)"),
             std::vector<std::string>{"1"});
@@ -266,4 +266,4 @@ TEST_F(RestoreTest, AWholeDumpReplacesEveryTableButUsers) {
 }
 
 }  // namespace
-}  // namespace korvel::startup
+}  // namespace korvel::backup

@@ -13,7 +13,7 @@
 #include "backup/backup.h"
 #include "backup/tools.h"
 
-namespace korvel::startup {
+namespace korvel::backup {
 namespace {
 
 namespace fs = std::filesystem;
@@ -113,4 +113,4 @@ TEST(BackupTools, TheConnectionComesFromTheEnvironment) {
 }
 
 }  // namespace
-}  // namespace korvel::startup
+}  // namespace korvel::backup

@@ -8,9 +8,10 @@
 #include "records/describe.h"
 #include "support/test_db.h"
 
-namespace korvel::db {
+namespace korvel::db_commands {
 namespace {
 
+using db::DbState;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -131,4 +132,4 @@ TEST_F(DbCommandsTest, APoisonedStateRefusesEveryCommand) {
 }
 
 }  // namespace
-}  // namespace korvel::db
+}  // namespace korvel::db_commands

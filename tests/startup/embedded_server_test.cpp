@@ -76,9 +76,9 @@ TEST(EmbeddedServer, StartsInitialisesReusesAndNeverOutlivesTheApp) {
   EXPECT_EQ(env("MYSQL_DATABASE"), "korvel");
 
   // The database exists; root needs its password from here on.
-  auto with_db = connect_as(mysql_opts_from_env());
+  auto with_db = connect_as(db::mysql_opts_from_env());
   EXPECT_TRUE(with_db.has_value()) << with_db.error();
-  db::ConnectOptions no_password = mysql_opts_from_env();
+  db::ConnectOptions no_password = db::mysql_opts_from_env();
   no_password.password = "";
   EXPECT_FALSE(connect_as(no_password).has_value());
   no_password.password.reset();

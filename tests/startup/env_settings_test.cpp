@@ -51,13 +51,13 @@ TEST(EnvSettings, PortRule) {
       {"++1", 3306},
       {"99999999999999999999", 3306},
   };
-  for (const auto& [text, port] : cases) EXPECT_EQ(port_from_text(text), port) << text.value_or("<absent>");
+  for (const auto& [text, port] : cases) EXPECT_EQ(db::port_from_text(text), port) << text.value_or("<absent>");
 }
 
 TEST(EnvSettings, OptionsKeepAbsentAndEmptyApart) {
   EnvScope scope(test::mysql_keys());
   scope.unset_all();
-  db::ConnectOptions absent = mysql_opts_from_env();
+  db::ConnectOptions absent = db::mysql_opts_from_env();
   EXPECT_EQ(absent.host, "127.0.0.1");
   EXPECT_EQ(absent.port, 3306);
   EXPECT_EQ(absent.user, std::nullopt);
@@ -69,7 +69,7 @@ TEST(EnvSettings, OptionsKeepAbsentAndEmptyApart) {
   ::setenv("MYSQL_USER", "", 1);
   ::setenv("MYSQL_PASSWORD", "", 1);
   ::setenv("MYSQL_DATABASE", "", 1);
-  db::ConnectOptions empty = mysql_opts_from_env();
+  db::ConnectOptions empty = db::mysql_opts_from_env();
   EXPECT_EQ(empty.host, "db.local");
   EXPECT_EQ(empty.port, 3310);
   EXPECT_EQ(empty.user, "");
@@ -77,7 +77,7 @@ TEST(EnvSettings, OptionsKeepAbsentAndEmptyApart) {
   EXPECT_EQ(empty.database, "");
 
   ::setenv("MYSQL_USER", "bad\xff", 1);  // not UTF-8: counts as absent
-  EXPECT_EQ(mysql_opts_from_env().user, std::nullopt);
+  EXPECT_EQ(db::mysql_opts_from_env().user, std::nullopt);
 }
 
 TEST(EnvSettings, ConnectionStringEncodesCredentials) {

@@ -514,8 +514,8 @@ TEST_F(InitSchemaTest, FirstUserTakesItsSignInFromTheSettings) {
   EXPECT_FALSE(phone.has_value());
   EXPECT_EQ(hash.size(), 60u);
   EXPECT_EQ(hash.substr(0, 7), "$2b$12$");
-  EXPECT_EQ(startup::verify_password("s3cret-pass", hash), Result<bool>(true));
-  EXPECT_EQ(startup::verify_password("123", hash), Result<bool>(false));
+  EXPECT_EQ(users::verify_password("s3cret-pass", hash), Result<bool>(true));
+  EXPECT_EQ(users::verify_password("123", hash), Result<bool>(false));
 }
 
 TEST(FirstUserSettings, UnsetOrEmptyTakesTheDefaults) {

@@ -12,7 +12,7 @@
 #include "users/user_list.h"
 #include "users/users.h"
 
-namespace korvel::startup {
+namespace korvel::users {
 namespace {
 
 using records::LoginResponse;
@@ -246,4 +246,4 @@ TEST(UsersState, WithoutAnOpenDatabaseOrWithAPoisonedLock) {
 }
 
 }  // namespace
-}  // namespace korvel::startup
+}  // namespace korvel::users

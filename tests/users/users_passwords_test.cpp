@@ -4,7 +4,7 @@
 
 #include "users/passwords.h"
 
-namespace korvel::startup {
+namespace korvel::users {
 namespace {
 
 TEST(Passwords, HashIsBcrypt2bCost12AndVerifies) {
@@ -68,4 +68,4 @@ TEST(Passwords, AZeroByteIsRefusedWhenHashingAndNeverMatches) {
 }
 
 }  // namespace
-}  // namespace korvel::startup
+}  // namespace korvel::users

@@ -1,3 +1,5 @@
+#include "trade/sales/sale_create.h"
+
 #include <string>
 #include <vector>
 
@@ -11,7 +13,6 @@
 #include "trade/sales/sale_request.h"
 #include "trade/sales/sale_rows.h"
 #include "trade/sales/sale_stock.h"
-#include "trade/sales/sales.h"
 
 namespace korvel::trade {
 namespace {

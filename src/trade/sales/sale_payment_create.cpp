@@ -1,4 +1,4 @@
-#include "trade/sales/sale_payments.h"
+#include "trade/sales/sale_payment_create.h"
 
 #include <string>
 #include <utility>
@@ -13,6 +13,7 @@
 #include "store/locked_database.h"
 #include "store/one_row.h"
 #include "trade/sales/counter_accounts.h"
+#include "trade/sales/sale_payments.h"
 #include "trade/sales/sale_rows.h"
 
 namespace korvel::trade {

@@ -14,13 +14,6 @@ namespace korvel::trade {
 // The sale's payments, newest payment date first, the later recorded first within a date.
 Result<std::vector<records::SalePayment>> get_sale_payments(db::DbState& state, std::int64_t sale_id);
 
-// Records a payment: books it into the receiving account when one is named, brings the
-// sale's paid amount up to date and posts cash or bank against receivable.
-Result<records::SalePayment> create_sale_payment(db::DbState& state, std::int64_t sale_id,
-                                                 std::optional<std::int64_t> account_id,
-                                                 std::optional<std::int64_t> currency_id, double exchange_rate,
-                                                 double amount, const std::string& date);
-
 // Removes the payment row and brings the sale's paid amount up to date; the account
 // booking and the journal entry of the payment stay.
 Result<std::string> delete_sale_payment(db::DbState& state, std::int64_t id);

@@ -1,23 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "db/database.h"
-#include "records/rows.h"
 #include "records/sale.h"
 #include "trade/sales/sale_request.h"
 #include "util/result.h"
 
 namespace korvel::trade {
-
-// Stores a sale, all or nothing: the batches it draws on are checked under a lock
-// that another till waits for, then the header, its journal entry (receivable
-// against revenue, when both accounts exist), the amount paid at once as a first
-// payment, the lines and the costs.
-Result<records::Sale> create_sale(db::DbState& state, const SaleRequest& request);
 
 // Rewrites a sale's header and replaces its lines and costs, all or nothing. The
 // batches are checked as at creation, with the quantities this sale already holds
