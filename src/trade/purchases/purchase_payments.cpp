@@ -30,7 +30,7 @@ Result<std::optional<PurchasePayment>> find_payment(db::Database& db, std::int64
 
 // The payment's purchase, locked before the payment and its account: the one order of
 // every write on a purchase's payments (the purchase, its payments, the accounts), so
-// that a payment and the purchase's deletion take turns. None for a missing payment.
+// that a payment and the purchase's deletion take turns. Nothing for a missing payment.
 Result<void> lock_purchase_of(db::Database& db, std::int64_t payment_id) {
   KORVEL_TRY(auto owners, db.query("SELECT purchase_id FROM purchase_payments WHERE id = ?", db::params(payment_id),
                                    db::single<std::int64_t>()));
