@@ -6,7 +6,9 @@
 // number of calls in the mixed run.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
@@ -89,17 +91,29 @@ struct Answers {
   std::mutex lock;
   std::map<std::string, std::set<std::int64_t>> ids;
   std::vector<std::string> wrong;
+  std::map<std::string, int> wrong_by_command;
 
   void check(const std::string& command, const Result<std::string>& answer, const char* key, const json& sent) {
     if (!answer) return;
     const json row = json::parse(*answer);
     std::lock_guard hold(lock);
-    if (!ids[command].insert(row.at("id").get<std::int64_t>()).second)
-      wrong.push_back(command + " answered a row another call answered: " + *answer);
-    if (key != nullptr && row.at(key) != sent)
-      wrong.push_back(command + " answered another till's row: sent " + sent.dump() + ", got " + *answer);
+    const bool repeated = !ids[command].insert(row.at("id").get<std::int64_t>()).second;
+    const bool other = key != nullptr && row.at(key) != sent;
+    if (repeated) wrong.push_back(command + " answered a row another call answered: " + *answer);
+    if (other) wrong.push_back(command + " answered another till's row: sent " + sent.dump() + ", got " + *answer);
+    if (repeated || other) ++wrong_by_command[command];
   }
 };
+
+// One kind of create on every till at once, call after call: the calls that read back
+// "the newest row that matches" meet another till's row there within a few dozen.
+struct RacingCreate {
+  const char* command;
+  const char* echoed;  // the answer's field that gives back what was sent, none to compare ids only
+  json (*args)(std::int64_t employee, double unique);
+};
+
+constexpr int kCreatesPerTill = 40;
 
 TEST(SameRows, CreatesRacingOnOnePurchaseExpenseAndDeductionAnswerTheirOwnRows) {
   auto opened = Books::open();
@@ -112,75 +126,59 @@ TEST(SameRows, CreatesRacingOnOnePurchaseExpenseAndDeductionAnswerTheirOwnRows) 
   auto tills = open_tills(books, kTills);
   ASSERT_TRUE(tills.has_value()) << tills.error();
 
+  // Amounts no other call sends: an answer with another amount is another call's row.
+  const RacingCreate creates[] = {
+      {"create_purchase_payment", "amount",
+       [](std::int64_t, double unique) {
+         return json{{"purchaseId", 1}, {"accountId", nullptr}, {"amount", unique}, {"currency", kAfghani},
+                     {"rate", 1},       {"date", "2024-06-01"}, {"notes", nullptr}};
+       }},
+      {"create_purchase_item", "per_price",
+       [](std::int64_t, double unique) {
+         return json{{"purchaseId", 1}, {"productId", 1}, {"unitId", 2}, {"perPrice", unique}, {"amount", 1}};
+       }},
+      {"create_expense", "amount",
+       [](std::int64_t, double unique) {
+         return json{
+             {"expenseTypeId", 1}, {"accountId", nullptr}, {"amount", unique},  {"currency", kAfghani}, {"rate", 1},
+             {"total", unique},    {"date", "2024-06-01"}, {"billNo", nullptr}, {"description", "rent"}};
+       }},
+      // Six values alike on every till: only the id tells the rows apart.
+      {"create_deduction", nullptr,
+       [](std::int64_t employee, double) {
+         return json{{"employeeId", employee}, {"year", 1403}, {"month", "حمل"},
+                     {"currency", kAfghani},   {"rate", 1},    {"amount", 50}};
+       }},
+  };
+  // The purchase's lines rewritten by one till while the others add to them.
+  const json rewrite{{"id", 1},
+                     {"supplierId", 1},
+                     {"date", "2024-05-01"},
+                     {"notes", nullptr},
+                     {"currencyId", 1},
+                     {"additionalCosts", json::array()},
+                     {"items", json::array({{1, 2, 60, 10, nullptr, nullptr, nullptr, nullptr, nullptr}})}};
+
   Tally tally;
   Answers answers;
-  on_every_till(*tills, [&](std::size_t i, commands::AppState& app) {
-    auto call = [&](const std::string& command, const json& args) {
-      auto answer = commands::dispatch_command(app, command, args.dump());
-      tally.note(command, answer, kBusiness);
-      return answer;
-    };
-    for (int step = 0; step < 24; ++step) {
-      // Amounts no other call sends: an answer with another amount is another call's row.
-      const double unique = 0.01 * static_cast<double>(i * 100 + step + 1);
-      switch (step % 4) {
-        case 0:
-          answers.check("create_purchase_payment",
-                        call("create_purchase_payment", {{"purchaseId", 1},
-                                                         {"accountId", 1},
-                                                         {"amount", unique},
-                                                         {"currency", kAfghani},
-                                                         {"rate", 1},
-                                                         {"date", "2024-06-01"},
-                                                         {"notes", nullptr}}),
-                        "amount", unique);
-          break;
-        case 1:
-          // One till rewrites the purchase's lines while the others add to them.
-          if (i == 0) {
-            call("update_purchase",
-                 {{"id", 1},
-                  {"supplierId", 1},
-                  {"date", "2024-05-01"},
-                  {"notes", nullptr},
-                  {"currencyId", 1},
-                  {"additionalCosts", json::array()},
-                  {"items", json::array({{1, 2, 60, 10, nullptr, nullptr, nullptr, nullptr, nullptr}})}});
-          } else {
-            answers.check(
-                "create_purchase_item",
-                call("create_purchase_item",
-                     {{"purchaseId", 1}, {"productId", 1}, {"unitId", 2}, {"perPrice", unique}, {"amount", 1}}),
-                "per_price", unique);
-          }
-          break;
-        case 2:
-          answers.check("create_expense",
-                        call("create_expense", {{"expenseTypeId", 1},
-                                                {"accountId", 1},
-                                                {"amount", unique},
-                                                {"currency", kAfghani},
-                                                {"rate", 1},
-                                                {"total", unique},
-                                                {"date", "2024-06-01"},
-                                                {"billNo", nullptr},
-                                                {"description", "rent"}}),
-                        "amount", unique);
-          break;
-        default:
-          // Six values alike on every till: only the id tells the rows apart.
-          answers.check("create_deduction",
-                        call("create_deduction", {{"employeeId", *employee},
-                                                  {"year", 1403},
-                                                  {"month", "حمل"},
-                                                  {"currency", kAfghani},
-                                                  {"rate", 1},
-                                                  {"amount", 50}}),
-                        nullptr, nullptr);
+  for (const auto& create : creates) {
+    const bool against_rewrite = std::string_view(create.command) == "create_purchase_item";
+    on_every_till(*tills, [&](std::size_t i, commands::AppState& app) {
+      for (int step = 0; step < kCreatesPerTill; ++step) {
+        if (against_rewrite && i == 0) {
+          tally.note("update_purchase", commands::dispatch_command(app, "update_purchase", rewrite.dump()), kBusiness);
+          continue;
+        }
+        const double unique = 0.01 * static_cast<double>(i * 1000 + step + 1);
+        auto answer = commands::dispatch_command(app, create.command, create.args(*employee, unique).dump());
+        tally.note(create.command, answer, kBusiness);
+        answers.check(create.command, answer, create.echoed, unique);
       }
-    }
-  });
+    });
+  }
   tally.print("creates racing on one purchase, expense type and date, and deduction:");
+  for (const auto& [command, n] : answers.wrong_by_command)
+    std::printf("  %-26s %6d answers naming another call's row\n", command.c_str(), n);
   EXPECT_EQ(tally.others(), 0) << "refusals that were no business refusals";
   EXPECT_EQ(answers.wrong, std::vector<std::string>{});
   EXPECT_EQ(check_books(books.checker()), Violations{});
