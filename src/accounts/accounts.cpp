@@ -5,6 +5,7 @@
 
 #include "accounts/balances.h"
 #include "db/record_row.h"
+#include "store/last_insert_id.h"
 #include "store/locked_database.h"
 #include "store/one_row.h"
 #include "util/text.h"
@@ -62,16 +63,14 @@ Result<Account> create_account(db::DbState& state, std::string name, std::option
                                               account_type, initial_balance, initial_balance, notes)),
                         "Failed to insert account: ");
       (void)inserted;
-      KORVEL_TRY(
-          const std::int64_t id,
-          store::read_one(db, "SELECT id FROM accounts WHERE name = ? ORDER BY id DESC LIMIT 1", db::params(name),
-                          db::single<std::int64_t>(), "Failed to get account ID: ", "Failed to get account ID"));
+      KORVEL_TRY(const std::int64_t id,
+                 store::last_insert_id(db, "Failed to get account ID: ", "Failed to get account ID"));
       if (currency_id) {
         if (auto seeded = set_account_currency_balance(db, id, *currency_id, initial_balance); !seeded)
           return fail(std::move(seeded.error()));
       }
-      KORVEL_TRY(Account account, read_account(db, "WHERE name = ? ORDER BY id DESC LIMIT 1", db::params(name),
-                                               "Failed to retrieve created account"));
+      KORVEL_TRY(Account account,
+                 read_account(db, "WHERE id = ?", db::params(id), "Failed to retrieve created account"));
       if (auto committed = scope.commit(); !committed) return fail("Failed to insert account: " + committed.error());
       return account;
     });

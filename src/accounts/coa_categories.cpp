@@ -108,16 +108,15 @@ Result<CoaCategory> create_coa_category(db::DbState& state, std::optional<std::i
                                         std::string code, std::string category_type) {
   return with_open_database(state, [&](db::Database& db) -> Result<CoaCategory> {
     KORVEL_TRY(std::int64_t level, level_under(db, parent_id));
-    KORVEL_TRY_PREFIX(auto inserted,
-                      db.execute("INSERT INTO coa_categories (parent_id, name, code, category_type, level) "
-                                 "VALUES (?, ?, ?, ?, ?)",
-                                 db::params(parent_id, name, code, category_type, level)),
-                      "Failed to insert COA category: ");
-    (void)inserted;
-    KORVEL_TRY(auto rows, select_categories(db, "WHERE code = ? ORDER BY id DESC LIMIT 1", db::params(code),
-                                            "Failed to fetch COA category: "));
-    if (rows.empty()) return fail("Failed to retrieve created COA category");
-    return std::move(rows.front());
+    return store::insert_then_read(
+        db, "INSERT INTO coa_categories (parent_id, name, code, category_type, level) VALUES (?, ?, ?, ?, ?)",
+        db::params(parent_id, name, code, category_type, level), "Failed to insert COA category: ",
+        "Failed to fetch COA category: ", [&](std::int64_t id) -> Result<CoaCategory> {
+          KORVEL_TRY(auto rows,
+                     select_categories(db, "WHERE id = ?", db::params(id), "Failed to fetch COA category: "));
+          if (rows.empty()) return fail("Failed to retrieve created COA category");
+          return std::move(rows.front());
+        });
   });
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "db/record_row.h"
+#include "store/last_insert_id.h"
 #include "store/locked_database.h"
 #include "store/one_row.h"
 
@@ -30,17 +31,17 @@ Result<std::optional<Currency>> read_currency(db::Database& db, std::string_view
 template <class Write>
 Result<Currency> write_currency(db::Database& db, bool base, std::string_view clear_sql, db::Params clear_params,
                                 Write&& write, std::string_view none) {
-  KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to update base currencies: ");
-  if (base) {
-    KORVEL_TRY_PREFIX(auto cleared, db.execute(clear_sql, std::move(clear_params)),
-                      "Failed to update base currencies: ");
-    (void)cleared;
-  }
-  KORVEL_TRY(auto found, write());
-  if (!found) return fail(std::string(none));
-  if (auto committed = scope.commit(); !committed)
-    return fail("Failed to update base currencies: " + committed.error());
-  return std::move(*found);
+  return db.in_transaction("Failed to update base currencies: ", [&](db::Transaction& scope) -> Result<Currency> {
+    if (base) {
+      KORVEL_TRY_PREFIX(auto cleared, db.execute(clear_sql, clear_params), "Failed to update base currencies: ");
+      (void)cleared;
+    }
+    KORVEL_TRY(auto found, write());
+    if (!found) return fail(std::string(none));
+    if (auto committed = scope.commit(); !committed)
+      return fail("Failed to update base currencies: " + committed.error());
+    return std::move(*found);
+  });
 }
 
 }  // namespace
@@ -65,7 +66,8 @@ Result<Currency> create_currency(db::DbState& state, std::string name, bool base
               db.execute("INSERT INTO currencies (name, base, rate) VALUES (?, ?, ?)", db::params(name, base, rate)),
               "Failed to insert currency: ");
           (void)inserted;
-          return read_currency(db, "WHERE name = ?", db::params(name));
+          KORVEL_TRY(const std::int64_t id, store::last_insert_id(db, "Failed to fetch currency: "));
+          return read_currency(db, "WHERE id = ?", db::params(id));
         },
         "Failed to retrieve created currency");
   });

@@ -8,6 +8,7 @@
 #include "accounts/balances.h"
 #include "accounts/journal_posting.h"
 #include "db/record_row.h"
+#include "store/last_insert_id.h"
 #include "store/locked_database.h"
 #include "store/one_row.h"
 
@@ -86,6 +87,8 @@ Result<AccountTransaction> record_move(db::Database& db, const Direction& direct
                                                         move.rate, total, move.date, move.is_full, move.notes});
         !inserted)
       return fail(std::string(direction.insert_failure) + inserted.error());
+    KORVEL_TRY(const std::int64_t transaction_id,
+               store::last_insert_id(db, "Failed to fetch transaction: ", "Failed to retrieve created transaction"));
 
     // The account's own journal line moves its balance; only without one (no counter
     // account, or the account is its own counter and the lines cancel) is it moved here.
@@ -103,12 +106,12 @@ Result<AccountTransaction> record_move(db::Database& db, const Direction& direct
       (void)entry_id;
     }
 
-    const std::string sql =
-        "SELECT id, account_id, transaction_type, amount, currency, rate, total, transaction_date, is_full, notes, "
-        "created_at, updated_at FROM account_transactions WHERE account_id = ? AND transaction_type = '" +
-        std::string(transaction_type_name(direction.type)) + "' ORDER BY id DESC LIMIT 1";
     KORVEL_TRY(AccountTransaction created,
-               store::read_one(db, sql, db::params(move.account_id), db::as_record<AccountTransaction>(),
+               store::read_one(db,
+                               "SELECT id, account_id, transaction_type, amount, currency, rate, total, "
+                               "transaction_date, is_full, notes, created_at, updated_at FROM account_transactions "
+                               "WHERE id = ?",
+                               db::params(transaction_id), db::as_record<AccountTransaction>(),
                                "Failed to fetch transaction: ", "Failed to retrieve created transaction"));
     if (auto committed = scope.commit(); !committed)
       return fail(std::string(direction.insert_failure) + committed.error());

@@ -40,15 +40,14 @@ Result<double> get_exchange_rate(db::DbState& state, std::int64_t from_currency_
 Result<ExchangeRate> create_exchange_rate(db::DbState& state, std::int64_t from_currency_id,
                                           std::int64_t to_currency_id, double rate, std::string date) {
   return with_open_database(state, [&](db::Database& db) -> Result<ExchangeRate> {
-    KORVEL_TRY_PREFIX(auto inserted,
-                      db.execute("INSERT INTO currency_exchange_rates (from_currency_id, to_currency_id, rate, date) "
-                                 "VALUES (?, ?, ?, ?)",
-                                 db::params(from_currency_id, to_currency_id, rate, date)),
-                      "Failed to insert exchange rate: ");
-    (void)inserted;
-    return store::read_one(db, select_rate("AND date = ? ORDER BY id DESC LIMIT 1"),
-                           db::params(from_currency_id, to_currency_id, date), db::as_record<ExchangeRate>(),
-                           "Failed to fetch exchange rate: ", "Failed to retrieve created exchange rate");
+    return store::insert_then_read(
+        db, "INSERT INTO currency_exchange_rates (from_currency_id, to_currency_id, rate, date) VALUES (?, ?, ?, ?)",
+        db::params(from_currency_id, to_currency_id, rate, date),
+        "Failed to insert exchange rate: ", "Failed to fetch exchange rate: ", [&](std::int64_t id) {
+          return store::read_one(db, select_rate("AND id = ?"), db::params(from_currency_id, to_currency_id, id),
+                                 db::as_record<ExchangeRate>(),
+                                 "Failed to fetch exchange rate: ", "Failed to retrieve created exchange rate");
+        });
   });
 }
 

@@ -7,6 +7,7 @@
 #include "accounts/account_locks.h"
 #include "accounts/balances.h"
 #include "db/record_row.h"
+#include "store/last_insert_id.h"
 #include "store/locked_database.h"
 #include "store/paged_list.h"
 
@@ -128,8 +129,9 @@ Result<Expense> create_expense(db::DbState& state, std::int64_t expense_type_id,
                                               e.date, e.bill_no, e.description)),
                         "Failed to insert expense: ");
       (void)inserted;
-      KORVEL_TRY(auto rows, select_expenses(db, "WHERE expense_type_id = ? AND date = ? ORDER BY id DESC LIMIT 1",
-                                            db::params(e.expense_type_id, e.date)));
+      KORVEL_TRY(const std::int64_t id,
+                 store::last_insert_id(db, "Failed to fetch expense: ", "Failed to retrieve created expense"));
+      KORVEL_TRY(auto rows, select_expenses(db, "WHERE id = ?", db::params(id)));
       if (rows.empty()) return fail("Failed to retrieve created expense");
       if (auto committed = scope.commit(); !committed) return fail("Failed to insert expense: " + committed.error());
       return std::move(rows.front());

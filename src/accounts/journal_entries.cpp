@@ -1,10 +1,12 @@
 #include "accounts/journal_entries.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "accounts/account_locks.h"
 #include "accounts/balances.h"
 #include "accounts/journal_posting.h"
 #include "db/record_row.h"
@@ -35,8 +37,8 @@ constexpr store::PagedList kEntryList{
     .noun = "journal entries",
 };
 
-// Takes each stored line of the entry back off its account's balance.
-Result<void> undo_lines(db::Database& db, std::int64_t entry_id) {
+// The entry's stored lines, read under the entry's lock.
+Result<std::vector<JournalEntryLineRow>> stored_lines(db::Database& db, std::int64_t entry_id) {
   KORVEL_TRY_PREFIX(auto old_lines,
                     db.query("SELECT account_id, currency_id, debit_amount, credit_amount FROM journal_entry_lines "
                              "WHERE journal_entry_id = ?",
@@ -45,6 +47,11 @@ Result<void> undo_lines(db::Database& db, std::int64_t entry_id) {
                                  &JournalEntryLineRow::account_id, &JournalEntryLineRow::currency_id,
                                  &JournalEntryLineRow::debit_amount, &JournalEntryLineRow::credit_amount)),
                     "Failed to fetch existing lines: ");
+  return old_lines;
+}
+
+// Takes each stored line back off its account's balance and deletes the lines.
+Result<void> undo_lines(db::Database& db, std::int64_t entry_id, std::span<const JournalEntryLineRow> old_lines) {
   for (const auto& line : old_lines) {
     if (auto moved = move_account_currency_balance(db, line.account_id, line.currency_id, -line_balance_delta(line));
         !moved)
@@ -98,15 +105,23 @@ Result<JournalEntry> update_journal_entry(db::DbState& state, std::int64_t entry
                                           std::vector<JournalEntryLineRow> new_lines) {
   return with_open_database(state, [&](db::Database& db) -> Result<JournalEntry> {
     return db.in_transaction("Failed to update journal entry: ", [&](db::Transaction& scope) -> Result<JournalEntry> {
+      // The entry's row first: a second save of it waits here until the first has
+      // committed, then reads and gives back the lines that one stored.
+      KORVEL_TRY_PREFIX(auto kinds,
+                        db.query("SELECT reference_type FROM journal_entries WHERE id = ? FOR UPDATE",
+                                 db::params(entry_id), db::single<std::optional<std::string>>()),
+                        "Failed to fetch existing lines: ");
       // An entry that a deposit, withdrawal, sale or payment posted stands with its document:
       // rewriting its lines would move balances away from the transactions behind them.
-      KORVEL_TRY_PREFIX(auto kinds,
-                        db.query("SELECT reference_type FROM journal_entries WHERE id = ?", db::params(entry_id),
-                                 db::single<std::optional<std::string>>()),
-                        "Failed to fetch existing lines: ");
       if (!kinds.empty() && kinds.front() && *kinds.front() != "manual")
         return fail("Only manual journal entries can be edited");
-      if (auto undone = undo_lines(db, entry_id); !undone) return fail(std::move(undone.error()));
+      KORVEL_TRY(const auto old_lines, stored_lines(db, entry_id));
+      // Then every account the old and the new lines move, in the one order.
+      std::vector<std::optional<std::int64_t>> accounts;
+      for (const auto& line : old_lines) accounts.emplace_back(line.account_id);
+      for (const auto& line : new_lines) accounts.emplace_back(line.account_id);
+      KORVEL_CHECK(lock_accounts(db, accounts));
+      if (auto undone = undo_lines(db, entry_id, old_lines); !undone) return fail(std::move(undone.error()));
       for (const auto& line : new_lines) {
         if (auto added = add_journal_line(db, entry_id, line); !added) return fail(std::move(added.error()));
       }

@@ -6,7 +6,7 @@
 
 #include "accounts/account_locks.h"
 #include "accounts/balances.h"
-#include "store/one_row.h"
+#include "store/last_insert_id.h"
 
 namespace korvel::accounts {
 namespace {
@@ -73,8 +73,7 @@ Result<std::int64_t> post_journal_entry(db::Database& db, std::string_view entry
                     "Failed to insert journal entry: ");
   (void)inserted;
   KORVEL_TRY(const std::int64_t entry_id,
-             store::read_one(db, "SELECT id FROM journal_entries WHERE entry_number = ?", db::params(number),
-                             db::single<std::int64_t>(), "Failed to fetch entry ID: ", "Failed to retrieve entry ID"));
+             store::last_insert_id(db, "Failed to fetch entry ID: ", "Failed to retrieve entry ID"));
   for (const auto& line : lines) {
     if (auto added = add_journal_line(db, entry_id, line); !added) return fail(std::move(added.error()));
   }

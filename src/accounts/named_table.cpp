@@ -35,21 +35,19 @@ Result<std::vector<NamedRow>> list_named(db::Database& db, const NamedTable& tab
 }
 
 Result<NamedRow> create_named(db::Database& db, const NamedTable& table, std::string_view name) {
-  KORVEL_TRY_PREFIX(auto inserted,
-                    db.execute(text("INSERT INTO ", table.table, " (name) VALUES (?)"), db::params(name)),
-                    text("Failed to insert ", table.noun, ": "));
-  (void)inserted;
-  return read_one(db, table, " WHERE name = ?", db::params(name), "Failed to retrieve created ");
+  const std::string failed = text("Failed to insert ", table.noun, ": ");
+  return store::insert_then_read(db, text("INSERT INTO ", table.table, " (name) VALUES (?)"), db::params(name), failed,
+                                 text("Failed to fetch ", table.noun, ": "), [&](std::int64_t id) {
+                                   return read_one(db, table, " WHERE id = ?", db::params(id),
+                                                   "Failed to retrieve created ");
+                                 });
 }
 
 Result<NamedRow> rename_named(db::Database& db, const NamedTable& table, std::int64_t id, std::string_view name) {
-  KORVEL_TRY_PREFIX(
-      auto changed,
-      db.execute(text("UPDATE ", table.table, " SET name = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?"),
-                 db::params(name, id)),
-      text("Failed to update ", table.noun, ": "));
-  (void)changed;
-  return read_one(db, table, " WHERE id = ?", db::params(id), "Failed to retrieve updated ");
+  return store::write_then_read(
+      db, text("UPDATE ", table.table, " SET name = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?"),
+      db::params(name, id), text("Failed to update ", table.noun, ": "),
+      [&] { return read_one(db, table, " WHERE id = ?", db::params(id), "Failed to retrieve updated "); });
 }
 
 Result<std::string> delete_named(db::Database& db, const NamedTable& table, std::int64_t id) {

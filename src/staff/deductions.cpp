@@ -23,8 +23,7 @@ constexpr std::string_view kSelect = "SELECT " KORVEL_DEDUCTION_COLUMNS " FROM d
 constexpr std::string_view kSelectById = "SELECT " KORVEL_DEDUCTION_COLUMNS " FROM deductions WHERE id = ?";
 constexpr std::string_view kSelectCreated =
     "SELECT id, employee_id, year, month, currency, rate, amount, created_at, updated_at FROM deductions "
-    "WHERE employee_id = ? AND year = ? AND month = ? AND currency = ? AND rate = ? AND amount = ? "
-    "ORDER BY id DESC LIMIT 1";
+    "WHERE id = ?";
 constexpr std::string_view kFetchFailed = "Failed to fetch deduction: ";
 constexpr std::string_view kListFailed = "Failed to fetch deductions: ";
 
@@ -85,11 +84,11 @@ Result<std::vector<Deduction>> get_deductions_by_employee_year_month(db::DbState
 Result<Deduction> create_deduction(db::DbState& state, std::int64_t employee_id, std::int32_t year, std::string month,
                                    std::string currency, double rate, double amount) {
   return with_open_database(state, [&](db::Database& db) {
-    const db::Params values = db::params(employee_id, year, month, currency, rate, amount);
-    return store::write_then_read(
+    return store::insert_then_read(
         db, "INSERT INTO deductions (employee_id, year, month, currency, rate, amount) VALUES (?, ?, ?, ?, ?, ?)",
-        values, "Failed to insert deduction: ", [&] {
-          return store::read_one(db, kSelectCreated, values, map_deduction, kFetchFailed,
+        db::params(employee_id, year, month, currency, rate, amount), "Failed to insert deduction: ", kFetchFailed,
+        [&](std::int64_t id) {
+          return store::read_one(db, kSelectCreated, db::params(id), map_deduction, kFetchFailed,
                                  "Failed to retrieve created deduction");
         });
   });

@@ -17,8 +17,6 @@ using store::with_open_database;
   "id, full_name, phone, email, address, position, hire_date, base_salary, photo_path, notes, created_at, updated_at"
 
 constexpr std::string_view kSelectById = "SELECT " KORVEL_EMPLOYEE_COLUMNS " FROM employees WHERE id = ?";
-constexpr std::string_view kSelectCreated =
-    "SELECT " KORVEL_EMPLOYEE_COLUMNS " FROM employees WHERE full_name = ? AND phone = ? ORDER BY id DESC LIMIT 1";
 constexpr std::string_view kFetchFailed = "Failed to fetch employee: ";
 
 constexpr std::array<std::string_view, 8> kSortColumns = {"full_name", "phone",     "email",       "address",
@@ -60,13 +58,13 @@ Result<Employee> create_employee(db::DbState& state, std::string full_name, std:
                                  std::optional<double> base_salary, std::optional<std::string> photo_path,
                                  std::optional<std::string> notes) {
   return with_open_database(state, [&](db::Database& db) {
-    return store::write_then_read(
+    return store::insert_then_read(
         db,
         "INSERT INTO employees (full_name, phone, email, address, position, hire_date, base_salary, photo_path, "
         "notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
         db::params(full_name, phone, email, address, position, hire_date, base_salary, photo_path, notes),
-        "Failed to insert employee: ", [&] {
-          return store::read_one(db, kSelectCreated, db::params(full_name, phone), map_employee, kFetchFailed,
+        "Failed to insert employee: ", kFetchFailed, [&](std::int64_t id) {
+          return store::read_one(db, kSelectById, db::params(id), map_employee, kFetchFailed,
                                  "Failed to retrieve created employee");
         });
   });

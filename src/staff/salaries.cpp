@@ -19,7 +19,7 @@ constexpr std::string_view kSelectById =
 // The read-back of a new salary reads the deductions as stored.
 constexpr std::string_view kSelectCreated =
     "SELECT id, employee_id, year, month, amount, deductions, notes, created_at, updated_at FROM salaries "
-    "WHERE employee_id = ? AND year = ? AND month = ? ORDER BY id DESC LIMIT 1";
+    "WHERE id = ?";
 constexpr std::string_view kFetchFailed = "Failed to fetch salary: ";
 
 constexpr std::array<std::string_view, 4> kSortColumns = {"year", "month", "amount", "created_at"};
@@ -75,10 +75,11 @@ Result<std::vector<Salary>> get_salaries_by_employee(db::DbState& state, std::in
 Result<Salary> create_salary(db::DbState& state, std::int64_t employee_id, std::int32_t year, std::string month,
                              double amount, double deductions, std::optional<std::string> notes) {
   return with_open_database(state, [&](db::Database& db) {
-    return store::write_then_read(
+    return store::insert_then_read(
         db, "INSERT INTO salaries (employee_id, year, month, amount, deductions, notes) VALUES (?, ?, ?, ?, ?, ?)",
-        db::params(employee_id, year, month, amount, deductions, notes), "Failed to insert salary: ", [&] {
-          return store::read_one(db, kSelectCreated, db::params(employee_id, year, month), map_salary, kFetchFailed,
+        db::params(employee_id, year, month, amount, deductions, notes), "Failed to insert salary: ", kFetchFailed,
+        [&](std::int64_t id) {
+          return store::read_one(db, kSelectCreated, db::params(id), map_salary, kFetchFailed,
                                  "Failed to retrieve created salary");
         });
   });

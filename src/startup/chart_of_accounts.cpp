@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "store/last_insert_id.h"
 #include "store/locked_database.h"
 
 namespace korvel::startup {
@@ -82,21 +83,23 @@ constexpr int kLevels = 3;
 Result<std::string> fill_standard_chart(db::Database& db) {
   // One scope over the count and the whole tree: a run that fails half-way leaves
   // the chart empty, so the next call writes the tree in full.
-  KORVEL_TRY_PREFIX(auto scope, db.begin(), "Failed to check categories: ");
-  KORVEL_TRY_PREFIX(auto counts, db.query("SELECT COUNT(*) FROM coa_categories", {}, db::single<std::int64_t>()),
-                    "Failed to check categories: ");
-  if (!counts.empty() && counts.front() > 0) return std::string("COA categories already initialized");
+  return db.in_transaction("Failed to check categories: ", [&](db::Transaction& scope) -> Result<std::string> {
+    KORVEL_TRY_PREFIX(auto counts, db.query("SELECT COUNT(*) FROM coa_categories", {}, db::single<std::int64_t>()),
+                      "Failed to check categories: ");
+    if (!counts.empty() && counts.front() > 0) return std::string("COA categories already initialized");
 
-  // The ids written in this run, by level; nothing is looked up by code.
-  std::array<std::int64_t, kLevels> last_id{};
-  for (const auto& category : kStandardChart) {
-    std::optional<std::int64_t> parent;
-    if (category.level > 0) parent = last_id[category.level - 1];
-    KORVEL_TRY(last_id[category.level],
-               insert_coa_category(db, parent, category.name, category.code, category.type, category.level));
-  }
-  if (auto committed = scope.commit(); !committed) return fail("Failed to insert COA categories: " + committed.error());
-  return std::string("Standard COA categories initialized successfully");
+    // The ids written in this run, by level; nothing is looked up by code.
+    std::array<std::int64_t, kLevels> last_id{};
+    for (const auto& category : kStandardChart) {
+      std::optional<std::int64_t> parent;
+      if (category.level > 0) parent = last_id[category.level - 1];
+      KORVEL_TRY(last_id[category.level],
+                 insert_coa_category(db, parent, category.name, category.code, category.type, category.level));
+    }
+    if (auto committed = scope.commit(); !committed)
+      return fail("Failed to insert COA categories: " + committed.error());
+    return std::string("Standard COA categories initialized successfully");
+  });
 }
 
 }  // namespace
@@ -107,12 +110,8 @@ Result<std::int64_t> insert_coa_category(db::Database& db, std::optional<std::in
       db.execute("INSERT INTO coa_categories (parent_id, name, code, category_type, level) VALUES (?, ?, ?, ?, ?)",
                  db::params(parent_id, name, code, category_type, level));
   if (!inserted) return fail("Failed to insert COA category " + std::string(code) + ": " + inserted.error());
-  KORVEL_TRY_PREFIX(auto ids,
-                    db.query("SELECT id FROM coa_categories WHERE code = ? ORDER BY id DESC LIMIT 1", db::params(code),
-                             db::single<std::int64_t>()),
-                    "Failed to get category ID: ");
-  if (ids.empty()) return fail("Failed to retrieve category ID for " + std::string(code));
-  return ids.front();
+  return store::last_insert_id(
+      db, "Failed to get category ID: ", "Failed to retrieve category ID for " + std::string(code));
 }
 
 Result<std::string> init_standard_coa_categories(db::DbState& state) {

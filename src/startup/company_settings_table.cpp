@@ -43,30 +43,31 @@ Result<CompanySettings> update_company_settings(db::DbState& state, const Compan
                       "Failed to update company settings: ");
     const bool has_row = !counts.empty() && counts.front() > 0;
 
-    // The write and its read-back stand or fall together.
-    KORVEL_TRY_PREFIX(auto scope, db.begin(),
-                      has_row ? "Failed to update company settings: " : "Failed to insert company settings: ");
-    if (has_row) {
-      KORVEL_TRY_PREFIX(auto changed,
-                        db.execute("UPDATE company_settings SET name = ?, logo = ?, phone = ?, address = ?, font = ?, "
-                                   "auto_backup_dir = ?, updated_at = CURRENT_TIMESTAMP WHERE id = (SELECT id FROM "
-                                   "(SELECT id FROM company_settings ORDER BY id LIMIT 1) AS _cs)",
-                                   params),
-                        "Failed to update company settings: ");
-      (void)changed;
-    } else {
-      KORVEL_TRY_PREFIX(auto inserted,
-                        db.execute("INSERT INTO company_settings (name, logo, phone, address, font, auto_backup_dir) "
-                                   "VALUES (?, ?, ?, ?, ?, ?)",
-                                   params),
-                        "Failed to insert company settings: ");
-      (void)inserted;
-    }
-    KORVEL_TRY(CompanySettings stored, read_first(db, "Failed to fetch updated company settings: "));
-    if (auto committed = scope.commit(); !committed)
-      return fail(std::string(has_row ? "Failed to update company settings: " : "Failed to insert company settings: ") +
-                  committed.error());
-    return stored;
+    // The write and its read-back stand or fall together, in a retrying scope.
+    const std::string_view failed =
+        has_row ? "Failed to update company settings: " : "Failed to insert company settings: ";
+    return db.in_transaction(failed, [&](db::Transaction& scope) -> Result<CompanySettings> {
+      if (has_row) {
+        KORVEL_TRY_PREFIX(
+            auto changed,
+            db.execute("UPDATE company_settings SET name = ?, logo = ?, phone = ?, address = ?, font = ?, "
+                       "auto_backup_dir = ?, updated_at = CURRENT_TIMESTAMP WHERE id = (SELECT id FROM "
+                       "(SELECT id FROM company_settings ORDER BY id LIMIT 1) AS _cs)",
+                       params),
+            "Failed to update company settings: ");
+        (void)changed;
+      } else {
+        KORVEL_TRY_PREFIX(auto inserted,
+                          db.execute("INSERT INTO company_settings (name, logo, phone, address, font, auto_backup_dir) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)",
+                                     params),
+                          "Failed to insert company settings: ");
+        (void)inserted;
+      }
+      KORVEL_TRY(CompanySettings stored, read_first(db, "Failed to fetch updated company settings: "));
+      if (auto committed = scope.commit(); !committed) return fail(std::string(failed) + committed.error());
+      return stored;
+    });
   });
 }
 

@@ -142,25 +142,26 @@ Result<std::int64_t> migrate_account_balances_and_sales(db::Database& db) {
                              db::tuple_of<std::int64_t, std::optional<std::int64_t>, double>()),
                     "Failed to fetch accounts: ");
 
-  // One scope over the writes: a failure half-way leaves no balance or sale changed.
-  KORVEL_TRY(auto scope, db.begin());
-  std::int64_t migrated = 0;
-  for (const auto& [account_id, account_currency, balance] : accounts) {
-    if (balance == 0.0) continue;
-    auto written = db.execute(
-        "INSERT INTO account_currency_balances (account_id, currency_id, balance, updated_at) "
-        "VALUES (?, ?, ?, CURRENT_TIMESTAMP) "
-        "ON DUPLICATE KEY UPDATE balance = VALUES(balance), updated_at = CURRENT_TIMESTAMP",
-        db::params(account_id, account_currency.value_or(currency), balance));
-    if (!written) return fail("Failed to update account currency balance: " + written.error());
-    ++migrated;
-  }
-  auto sales = db.execute(
-      "UPDATE sales SET currency_id = ?, exchange_rate = 1, base_amount = total_amount WHERE currency_id IS NULL",
-      db::params(currency));
-  if (!sales) return fail("Failed to migrate sales: " + sales.error());
-  if (auto committed = scope.commit(); !committed) return fail("Failed to migrate sales: " + committed.error());
-  return migrated;
+  // One retrying scope over the writes: a failure half-way leaves no balance or sale changed.
+  return db.in_transaction("", [&](db::Transaction& scope) -> Result<std::int64_t> {
+    std::int64_t migrated = 0;
+    for (const auto& [account_id, account_currency, balance] : accounts) {
+      if (balance == 0.0) continue;
+      auto written = db.execute(
+          "INSERT INTO account_currency_balances (account_id, currency_id, balance, updated_at) "
+          "VALUES (?, ?, ?, CURRENT_TIMESTAMP) "
+          "ON DUPLICATE KEY UPDATE balance = VALUES(balance), updated_at = CURRENT_TIMESTAMP",
+          db::params(account_id, account_currency.value_or(currency), balance));
+      if (!written) return fail("Failed to update account currency balance: " + written.error());
+      ++migrated;
+    }
+    auto sales = db.execute(
+        "UPDATE sales SET currency_id = ?, exchange_rate = 1, base_amount = total_amount WHERE currency_id IS NULL",
+        db::params(currency));
+    if (!sales) return fail("Failed to migrate sales: " + sales.error());
+    if (auto committed = scope.commit(); !committed) return fail("Failed to migrate sales: " + committed.error());
+    return migrated;
+  });
 }
 
 }  // namespace korvel::startup

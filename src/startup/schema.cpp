@@ -140,7 +140,13 @@ Result<void> init_schema(db::Database& db) {
   for (const auto& table : schema_tables()) {
     if (present.contains(table.name)) continue;
     if (auto created = run_statement(db, table.create_sql); !created) return created;
-    if (auto seeded = seed_table(db, table.name, first_user); !seeded) return seeded;
+    // The seed rows in a retrying scope of their own: all of a table's rows or none.
+    auto seeded = db.in_transaction("Failed to seed " + std::string(table.name) + ": ",
+                                    [&](db::Transaction& scope) -> Result<void> {
+                                      KORVEL_CHECK(seed_table(db, table.name, first_user));
+                                      return scope.commit();
+                                    });
+    if (!seeded) return seeded;
   }
   add_list_order_indexes(db);
   add_report_date_indexes(db);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "db/database.h"
+#include "store/last_insert_id.h"
 #include "util/result.h"
 
 namespace korvel::store {
@@ -21,23 +22,52 @@ auto read_one(db::Database& db, std::string_view sql, db::Params params, const M
   return std::move(rows.front());
 }
 
-// Runs one write and its read-back in one transaction scope, so that a failed read-back
-// leaves nothing written and an answered row is one that stays stored. A failure of the
-// write, or of beginning or committing the scope, is `write_failed` and the cause.
+// Runs one write and its read-back in one retrying transaction scope (see
+// Database::in_transaction), so that a failed read-back leaves nothing written, an
+// answered row is one that stays stored, and a deadlock or lock wait time-out runs the
+// pair again. A failure of the write, or of beginning or committing the scope, is
+// `write_failed` and the cause.
 template <class ReadBack>
-auto write_then_read(db::Database& db, std::string_view sql, db::Params params, std::string_view write_failed,
+auto write_then_read(db::Database& db, std::string_view sql, const db::Params& params, std::string_view write_failed,
                      ReadBack&& read_back) -> std::invoke_result_t<ReadBack&> {
-  auto prefixed = [&](const std::string& cause) { return fail(std::string(write_failed) + cause); };
-  auto scope = db.begin();
-  if (!scope) return prefixed(scope.error());
-  if (auto written = db.execute(sql, std::move(params)); !written) return prefixed(written.error());
-  auto row = read_back();
-  if (!row) return row;
-  if (auto committed = scope->commit(); !committed) return prefixed(committed.error());
-  return row;
+  using Answer = std::invoke_result_t<ReadBack&>;
+  return db.in_transaction(write_failed, [&](db::Transaction& scope) -> Answer {
+    if (auto written = db.execute(sql, params); !written) return fail(std::string(write_failed) + written.error());
+    auto row = read_back();
+    if (!row) return row;
+    if (auto committed = scope.commit(); !committed) return fail(std::string(write_failed) + committed.error());
+    return row;
+  });
 }
 
-// Deletes the row with the id; `done` is the answer whether or not a row had it.
+// write_then_read for an INSERT: `read_back(id)` reads the row by the id this insert
+// gave it, never "the newest row that matches", which under several tills may be
+// another till's. `id_failed` goes in front of a failed read of the id.
+template <class ReadBack>
+auto insert_then_read(db::Database& db, std::string_view sql, const db::Params& params, std::string_view write_failed,
+                      std::string_view id_failed, ReadBack&& read_back)
+    -> std::invoke_result_t<ReadBack&, std::int64_t> {
+  using Answer = std::invoke_result_t<ReadBack&, std::int64_t>;
+  return db.in_transaction(write_failed, [&](db::Transaction& scope) -> Answer {
+    if (auto written = db.execute(sql, params); !written) return fail(std::string(write_failed) + written.error());
+    auto id = last_insert_id(db, id_failed);
+    if (!id) return fail(std::move(id.error()));
+    auto row = read_back(*id);
+    if (!row) return row;
+    if (auto committed = scope.commit(); !committed) return fail(std::string(write_failed) + committed.error());
+    return row;
+  });
+}
+
+// Locks the row of `table` (a constant of the caller) with the id until the scope ends,
+// and answers whether there is one. An edit or delete takes the row that owns what it
+// gives back (the entry, the sale, the purchase) first, before the accounts, so that two
+// saves of one thing run one after the other and the second reads what the first stored.
+// Failure `failed` and the cause.
+Result<bool> lock_row(db::Database& db, std::string_view table, std::int64_t id, std::string_view failed);
+
+// Deletes the row with the id in a retrying scope of its own; `done` is the answer
+// whether or not a row had it.
 Result<std::string> delete_by_id(db::Database& db, std::string_view sql, std::int64_t id, std::string_view failed,
                                  std::string_view done);
 

@@ -5,19 +5,16 @@
 // what the debits allowed. KORVEL_TILLS_STEPS sets each till's number of calls.
 #include <gtest/gtest.h>
 
-#include <barrier>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <mutex>
 #include <random>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "commands/dispatch.h"
 #include "ledger/books_fixture.h"
 #include "ledger/invariants.h"
+#include "ledger/tills.h"
 
 namespace korvel::ledger {
 namespace {
@@ -29,41 +26,8 @@ constexpr std::int64_t kAccount = 4;  // "Shop Till"
 constexpr std::int64_t kBatch = 1;    // 10 × 12 of green tea
 
 // The refusals a shop expects when tills compete for the same money and stock.
-bool business_refusal(const std::string& text) {
-  for (const char* word : {"Insufficient", "no balance to withdraw", "must be greater than 0", "must not be negative"})
-    if (text.find(word) != std::string::npos) return true;
-  return false;
-}
-
-struct Tally {
-  std::mutex lock;
-  std::map<std::string, int> answered, business, other;
-  std::map<std::string, int> other_texts;
-
-  void note(const std::string& command, const Result<std::string>& answer) {
-    std::lock_guard hold(lock);
-    if (answer) {
-      ++answered[command];
-    } else if (business_refusal(answer.error())) {
-      ++business[command];
-    } else {
-      ++other[command];
-      other_texts[answer.error().substr(0, 90)]++;
-    }
-  }
-  int others() const {
-    int n = 0;
-    for (const auto& [command, count] : other) n += count;
-    return n;
-  }
-  void print(const char* title) const {
-    std::printf("%s\n", title);
-    for (const auto& [command, n] : answered)
-      std::printf("  %-24s %5d answered %5d business refusals %5d other refusals\n", command.c_str(), n,
-                  business.count(command) ? business.at(command) : 0, other.count(command) ? other.at(command) : 0);
-    for (const auto& [text, n] : other_texts) std::printf("  %5d x %s\n", n, text.c_str());
-  }
-};
+constexpr std::string_view kBusiness[] = {"Insufficient", "no balance to withdraw", "must be greater than 0",
+                                          "must not be negative"};
 
 using Call = std::pair<std::string, json>;
 
@@ -131,28 +95,6 @@ Call draw(std::mt19937_64& rng) {
   }
 }
 
-// Runs `body(till_index, app)` on each till at once, released together.
-template <class Body>
-void on_every_till(std::vector<std::unique_ptr<commands::AppState>>& tills, Body body) {
-  std::barrier start(static_cast<std::ptrdiff_t>(tills.size()));
-  std::vector<std::thread> threads;
-  for (std::size_t i = 0; i < tills.size(); ++i)
-    threads.emplace_back([&, i] {
-      start.arrive_and_wait();
-      body(i, *tills[i]);
-    });
-  for (auto& t : threads) t.join();
-}
-
-Result<std::vector<std::unique_ptr<commands::AppState>>> open_tills(Books& books, int count) {
-  std::vector<std::unique_ptr<commands::AppState>> tills;
-  for (int i = 0; i < count; ++i) {
-    KORVEL_TRY(auto till, books.another_till());
-    tills.push_back(std::move(till));
-  }
-  return tills;
-}
-
 Result<double> one_double(db::Database& db, const std::string& sql) {
   KORVEL_TRY(auto rows, db.query(sql, {}, db::single<double>()));
   return rows.empty() ? 0.0 : rows.front();
@@ -176,7 +118,7 @@ TEST(Tills, RacingOnOneAccountAndOneBatchRefuseOnlyForBusinessReasons) {
     std::mt19937_64 rng(20261219 + i);
     for (int step = 0; step < steps; ++step) {
       auto [command, args] = draw(rng);
-      tally.note(command, commands::dispatch_command(app, command, args.dump()));
+      tally.note(command, commands::dispatch_command(app, command, args.dump()), kBusiness);
     }
   });
   tally.print("three tills on one account and one batch:");
@@ -214,7 +156,7 @@ TEST(Tills, WithdrawalsAtOneMomentNeverOverdraw) {
       ASSERT_TRUE(books.checker().execute(sql)) << sql;
     Tally tally;
     on_every_till(*tills, [&](std::size_t, commands::AppState& app) {
-      tally.note("withdraw_account", commands::dispatch_command(app, "withdraw_account", withdrawal));
+      tally.note("withdraw_account", commands::dispatch_command(app, "withdraw_account", withdrawal), kBusiness);
     });
     EXPECT_EQ(tally.answered["withdraw_account"], 3) << "round " << round;
     EXPECT_EQ(tally.business["withdraw_account"], 1) << "round " << round;

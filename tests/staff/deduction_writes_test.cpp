@@ -79,9 +79,19 @@ TEST_F(DeductionWrites, MissingIdsAnswerTheirTexts) {
 
 TEST_F(DeductionWrites, AFailedReadBackLeavesNothingWritten) {
   const std::int64_t ali = employee("Ali");
-  run("CREATE TRIGGER rounds BEFORE INSERT ON deductions FOR EACH ROW SET NEW.amount = NEW.amount + 1");
-  EXPECT_EQ(refused("create_deduction", deduction_args(ali, "حمل", 1, 10)), "Failed to retrieve created deduction");
+  // A column the read-back names and the insert does not: the row goes in, its read-back fails.
+  run("ALTER TABLE deductions DROP COLUMN updated_at");
+  EXPECT_EQ(refused("create_deduction", deduction_args(ali, "حمل", 1, 10)).rfind("Failed to fetch deduction: ", 0), 0u);
   EXPECT_EQ(count("deductions"), 0);
+}
+
+// The read-back goes by the inserted id: a row the server changed on its way in is
+// still the one answered, as stored.
+TEST_F(DeductionWrites, TheAnswerIsTheInsertedRowAsStored) {
+  const std::int64_t ali = employee("Ali");
+  run("CREATE TRIGGER rounds BEFORE INSERT ON deductions FOR EACH ROW SET NEW.amount = NEW.amount + 1");
+  EXPECT_EQ(ok("create_deduction", deduction_args(ali, "حمل", 1, 10))["amount"], 11.0);
+  EXPECT_EQ(count("deductions"), 1);
 }
 
 TEST_F(DeductionWrites, TheMonthsDeductionsMatchTheEmployeeYearAndMonthExactly) {

@@ -77,11 +77,20 @@ TEST_F(EmployeeWrites, MissingIdsAnswerTheirTexts) {
 }
 
 TEST_F(EmployeeWrites, AFailedReadBackLeavesNothingWritten) {
-  // A row that no longer carries the name it was given cannot be read back by it.
-  run("CREATE TRIGGER renames BEFORE INSERT ON employees FOR EACH ROW SET NEW.full_name = CONCAT(NEW.full_name, '!')");
-  EXPECT_EQ(refused("create_employee", {{"fullName", "Ali"}, {"phone", "1"}, {"address", "a"}}),
-            "Failed to retrieve created employee");
+  // A column the read-back names and the insert does not: the row goes in, its read-back fails.
+  run("ALTER TABLE employees DROP COLUMN updated_at");
+  EXPECT_EQ(refused("create_employee", {{"fullName", "Ali"}, {"phone", "1"}, {"address", "a"}})
+                .rfind("Failed to fetch employee: ", 0),
+            0u);
   EXPECT_EQ(count("employees"), 0);
+}
+
+// The read-back goes by the inserted id: a row that no longer carries the name it was
+// given is still the one answered, as stored.
+TEST_F(EmployeeWrites, TheAnswerIsTheInsertedRowAsStored) {
+  run("CREATE TRIGGER renames BEFORE INSERT ON employees FOR EACH ROW SET NEW.full_name = CONCAT(NEW.full_name, '!')");
+  EXPECT_EQ(ok("create_employee", {{"fullName", "Ali"}, {"phone", "1"}, {"address", "a"}})["full_name"], "Ali!");
+  EXPECT_EQ(count("employees"), 1);
 }
 
 TEST_F(EmployeeWrites, DeletingAnEmployeeDeletesTheirSalariesAndDeductionsOnly) {

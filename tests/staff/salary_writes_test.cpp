@@ -97,11 +97,21 @@ TEST_F(SalaryWrites, DeletingASalaryLeavesTheMonthsDeductions) {
 
 TEST_F(SalaryWrites, AFailedReadBackLeavesNothingWrittenSoARetryIsNotRefused) {
   const std::int64_t ali = employee("Ali");
-  run("CREATE TRIGGER shifts BEFORE INSERT ON salaries FOR EACH ROW SET NEW.month = CONCAT(NEW.month, '?')");
-  EXPECT_EQ(refused("create_salary", salary_args(ali, "حمل")), "Failed to retrieve created salary");
+  // A column the read-back names and the insert does not: the row goes in, its read-back fails.
+  run("ALTER TABLE salaries DROP COLUMN updated_at");
+  EXPECT_EQ(refused("create_salary", salary_args(ali, "حمل")).rfind("Failed to fetch salary: ", 0), 0u);
   EXPECT_EQ(count("salaries"), 0);
-  run("DROP TRIGGER shifts");
+  run("ALTER TABLE salaries ADD COLUMN updated_at DATETIME NULL DEFAULT CURRENT_TIMESTAMP");
   ok("create_salary", salary_args(ali, "حمل"));
+}
+
+// The read-back goes by the inserted id: a row the server changed on its way in is
+// still the one answered, as stored.
+TEST_F(SalaryWrites, TheAnswerIsTheInsertedRowAsStored) {
+  const std::int64_t ali = employee("Ali");
+  run("CREATE TRIGGER shifts BEFORE INSERT ON salaries FOR EACH ROW SET NEW.month = CONCAT(NEW.month, '?')");
+  EXPECT_EQ(ok("create_salary", salary_args(ali, "حمل"))["month"], "حمل?");
+  EXPECT_EQ(count("salaries"), 1);
 }
 
 TEST_F(SalaryWrites, ANullDeductionsReadsAsZero) {

@@ -104,15 +104,15 @@ Result<DiscountCode> update_discount_code(db::DbState& state, std::int64_t id, c
     KORVEL_TRY(auto normal, normalise(payload));
     db::Params params = payload_params(normal, payload);
     params.push_back(db::to_value(id));
-    KORVEL_TRY_PREFIX(auto changed,
-                      db.execute("UPDATE sale_discount_codes SET code = ?, type = ?, value = ?, min_purchase = ?, "
-                                 "valid_from = ?, valid_to = ?, max_uses = ? WHERE id = ?",
-                                 std::move(params)),
-                      "Failed to update discount code: ");
-    (void)changed;
-    KORVEL_TRY_PREFIX(auto code, read_code(db, id), "Failed to fetch updated discount code: ");
-    if (!code) return fail("Failed to load updated discount code");
-    return std::move(*code);
+    return store::write_then_read(db,
+                                  "UPDATE sale_discount_codes SET code = ?, type = ?, value = ?, min_purchase = ?, "
+                                  "valid_from = ?, valid_to = ?, max_uses = ? WHERE id = ?",
+                                  params, "Failed to update discount code: ", [&]() -> Result<DiscountCode> {
+                                    KORVEL_TRY_PREFIX(auto code, read_code(db, id),
+                                                      "Failed to fetch updated discount code: ");
+                                    if (!code) return fail("Failed to load updated discount code");
+                                    return std::move(*code);
+                                  });
   });
 }
 

@@ -64,14 +64,11 @@ Result<Party> create_party(db::DbState& state, const PartyTable& t, const std::s
                            const std::optional<std::string>& email, const std::optional<std::string>& notes) {
   return store::with_open_database(state, [&](db::Database& db) -> Result<Party> {
     const std::string table(t.list.table);
-    KORVEL_TRY_PREFIX(
-        auto inserted,
-        db.execute("INSERT INTO " + table + " (full_name, phone, address, email, notes) VALUES (?, ?, ?, ?, ?)",
-                   db::params(full_name, phone, address, email, notes)),
-        "Failed to insert " + std::string(t.noun) + ": ");
-    (void)inserted;
-    return read_back(db, t, select_from(t, " WHERE full_name = ? AND phone = ? ORDER BY id DESC LIMIT 1"),
-                     db::params(full_name, phone), "created");
+    const std::string failed = "Failed to insert " + std::string(t.noun) + ": ";
+    return store::insert_then_read(
+        db, "INSERT INTO " + table + " (full_name, phone, address, email, notes) VALUES (?, ?, ?, ?, ?)",
+        db::params(full_name, phone, address, email, notes), failed, failed,
+        [&](std::int64_t id) { return read_back(db, t, select_from(t, " WHERE id = ?"), db::params(id), "created"); });
   });
 }
 
@@ -80,14 +77,13 @@ Result<Party> update_party(db::DbState& state, const PartyTable& t, std::int64_t
                            const std::optional<std::string>& email, const std::optional<std::string>& notes) {
   return store::with_open_database(state, [&](db::Database& db) -> Result<Party> {
     const std::string table(t.list.table);
-    KORVEL_TRY_PREFIX(auto changed,
-                      db.execute("UPDATE " + table +
-                                     " SET full_name = ?, phone = ?, address = ?, email = ?, notes = ?, "
-                                     "updated_at = CURRENT_TIMESTAMP WHERE id = ?",
-                                 db::params(full_name, phone, address, email, notes, id)),
-                      "Failed to update " + std::string(t.noun) + ": ");
-    (void)changed;
-    return read_back(db, t, select_from(t, " WHERE id = ?"), db::params(id), "updated");
+    return store::write_then_read(
+        db,
+        "UPDATE " + table +
+            " SET full_name = ?, phone = ?, address = ?, email = ?, notes = ?, updated_at = CURRENT_TIMESTAMP "
+            "WHERE id = ?",
+        db::params(full_name, phone, address, email, notes, id), "Failed to update " + std::string(t.noun) + ": ",
+        [&] { return read_back(db, t, select_from(t, " WHERE id = ?"), db::params(id), "updated"); });
   });
 }
 

@@ -69,13 +69,13 @@ Result<records::PaginatedResponse<Product>> get_products(db::DbState& state, std
 
 Result<Product> create_product(db::DbState& state, const ProductFields& fields) {
   return store::with_open_database(state, [&](db::Database& db) -> Result<Product> {
-    KORVEL_TRY_PREFIX(auto inserted,
-                      db.execute("INSERT INTO products (name, description, price, currency_id, supplier_id, "
-                                 "stock_quantity, unit, image_path, bar_code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                 field_params(fields)),
-                      "Failed to insert product: ");
-    (void)inserted;
-    return read_back(db, "WHERE name = ? ORDER BY id DESC LIMIT 1", db::params(fields.name), "created");
+    return store::insert_then_read(
+        db,
+        "INSERT INTO products (name, description, price, currency_id, supplier_id, stock_quantity, unit, "
+        "image_path, bar_code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        field_params(fields), "Failed to insert product: ", "Failed to insert product: ", [&](std::int64_t id) {
+          return read_back(db, "WHERE id = ?", db::params(id), "created");
+        });
   });
 }
 
@@ -83,14 +83,11 @@ Result<Product> update_product(db::DbState& state, std::int64_t id, const Produc
   return store::with_open_database(state, [&](db::Database& db) -> Result<Product> {
     db::Params params = field_params(fields);
     params.push_back(db::to_value(id));
-    KORVEL_TRY_PREFIX(auto changed,
-                      db.execute("UPDATE products SET name = ?, description = ?, price = ?, currency_id = ?, "
-                                 "supplier_id = ?, stock_quantity = ?, unit = ?, image_path = ?, bar_code = ?, "
-                                 "updated_at = CURRENT_TIMESTAMP WHERE id = ?",
-                                 std::move(params)),
-                      "Failed to update product: ");
-    (void)changed;
-    return read_back(db, "WHERE id = ?", db::params(id), "updated");
+    return store::write_then_read(
+        db,
+        "UPDATE products SET name = ?, description = ?, price = ?, currency_id = ?, supplier_id = ?, "
+        "stock_quantity = ?, unit = ?, image_path = ?, bar_code = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
+        params, "Failed to update product: ", [&] { return read_back(db, "WHERE id = ?", db::params(id), "updated"); });
   });
 }
 

@@ -56,16 +56,10 @@ Result<Service> create_service(db::DbState& state, const std::string& name, doub
                                const std::optional<std::int64_t>& currency_id,
                                const std::optional<std::string>& description) {
   return store::with_open_database(state, [&](db::Database& db) -> Result<Service> {
-    KORVEL_TRY_PREFIX(auto inserted,
-                      db.execute("INSERT INTO services (name, price, currency_id, description) VALUES (?, ?, ?, ?)",
-                                 db::params(name, price, currency_id, description)),
-                      "Failed to insert service: ");
-    (void)inserted;
-    KORVEL_TRY_PREFIX(auto ids,
-                      db.query("SELECT id FROM services ORDER BY id DESC LIMIT 1", {}, db::single<std::int64_t>()),
-                      "Failed to fetch service ID: ");
-    if (ids.empty()) return fail("Failed to retrieve service ID");
-    return read_service(db, ids.front(), "Failed to retrieve created service");
+    return store::insert_then_read(
+        db, "INSERT INTO services (name, price, currency_id, description) VALUES (?, ?, ?, ?)",
+        db::params(name, price, currency_id, description), "Failed to insert service: ", "Failed to fetch service ID: ",
+        [&](std::int64_t id) { return read_service(db, id, "Failed to retrieve created service"); });
   });
 }
 
@@ -73,13 +67,12 @@ Result<Service> update_service(db::DbState& state, std::int64_t id, const std::s
                                const std::optional<std::int64_t>& currency_id,
                                const std::optional<std::string>& description) {
   return store::with_open_database(state, [&](db::Database& db) -> Result<Service> {
-    KORVEL_TRY_PREFIX(auto changed,
-                      db.execute("UPDATE services SET name = ?, price = ?, currency_id = ?, description = ?, "
-                                 "updated_at = CURRENT_TIMESTAMP WHERE id = ?",
-                                 db::params(name, price, currency_id, description, id)),
-                      "Failed to update service: ");
-    (void)changed;
-    return read_service(db, id, "Failed to retrieve updated service");
+    return store::write_then_read(
+        db,
+        "UPDATE services SET name = ?, price = ?, currency_id = ?, description = ?, updated_at = CURRENT_TIMESTAMP "
+        "WHERE id = ?",
+        db::params(name, price, currency_id, description, id),
+        "Failed to update service: ", [&] { return read_service(db, id, "Failed to retrieve updated service"); });
   });
 }
 

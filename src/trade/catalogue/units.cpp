@@ -61,12 +61,11 @@ Result<Unit> create_unit(db::DbState& state, const std::string& name, const std:
                          double ratio, bool is_base) {
   return store::with_open_database(state, [&](db::Database& db) -> Result<Unit> {
     if (auto ok = check_ratio(ratio, "Failed to insert unit: "); !ok) return fail(std::move(ok.error()));
-    KORVEL_TRY_PREFIX(auto inserted,
-                      db.execute("INSERT INTO units (name, group_id, ratio, is_base) VALUES (?, ?, ?, ?)",
-                                 db::params(name, group_id, ratio, is_base)),
-                      "Failed to insert unit: ");
-    (void)inserted;
-    return read_unit(db, "WHERE u.name = ? ORDER BY u.id DESC LIMIT 1", db::params(name), "created");
+    return store::insert_then_read(db, "INSERT INTO units (name, group_id, ratio, is_base) VALUES (?, ?, ?, ?)",
+                                   db::params(name, group_id, ratio, is_base),
+                                   "Failed to insert unit: ", "Failed to insert unit: ", [&](std::int64_t id) {
+                                     return read_unit(db, "WHERE u.id = ?", db::params(id), "created");
+                                   });
   });
 }
 
@@ -74,13 +73,11 @@ Result<Unit> update_unit(db::DbState& state, std::int64_t id, const std::string&
                          const std::optional<std::int64_t>& group_id, double ratio, bool is_base) {
   return store::with_open_database(state, [&](db::Database& db) -> Result<Unit> {
     if (auto ok = check_ratio(ratio, "Failed to update unit: "); !ok) return fail(std::move(ok.error()));
-    KORVEL_TRY_PREFIX(auto changed,
-                      db.execute("UPDATE units SET name = ?, group_id = ?, ratio = ?, is_base = ?, "
-                                 "updated_at = CURRENT_TIMESTAMP WHERE id = ?",
-                                 db::params(name, group_id, ratio, is_base, id)),
-                      "Failed to update unit: ");
-    (void)changed;
-    return read_unit(db, "WHERE u.id = ?", db::params(id), "updated");
+    return store::write_then_read(
+        db,
+        "UPDATE units SET name = ?, group_id = ?, ratio = ?, is_base = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
+        db::params(name, group_id, ratio, is_base, id),
+        "Failed to update unit: ", [&] { return read_unit(db, "WHERE u.id = ?", db::params(id), "updated"); });
   });
 }
 
@@ -103,15 +100,13 @@ Result<std::vector<UnitGroup>> get_unit_groups(db::DbState& state) {
 
 Result<UnitGroup> create_unit_group(db::DbState& state, const std::string& name) {
   return store::with_open_database(state, [&](db::Database& db) -> Result<UnitGroup> {
-    KORVEL_TRY_PREFIX(auto inserted, db.execute("INSERT INTO unit_groups (name) VALUES (?)", db::params(name)),
-                      "Failed to insert unit group: ");
-    (void)inserted;
-    KORVEL_TRY_PREFIX(auto rows,
-                      db.query("SELECT id, name, created_at, updated_at FROM unit_groups WHERE name = ?",
-                               db::params(name), map_group()),
-                      "Failed to fetch unit group: ");
-    if (rows.empty()) return fail("Failed to retrieve created unit group");
-    return std::move(rows.front());
+    return store::insert_then_read(
+        db, "INSERT INTO unit_groups (name) VALUES (?)", db::params(name),
+        "Failed to insert unit group: ", "Failed to fetch unit group: ", [&](std::int64_t id) {
+          return store::read_one(db, "SELECT id, name, created_at, updated_at FROM unit_groups WHERE id = ?",
+                                 db::params(id), map_group(),
+                                 "Failed to fetch unit group: ", "Failed to retrieve created unit group");
+        });
   });
 }
 

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "records/stock.h"
+#include "store/last_insert_id.h"
 #include "store/locked_database.h"
+#include "store/one_row.h"
 #include "trade/catalogue/batch_stock.h"
 #include "trade/catalogue/units.h"
 #include "trade/purchases/purchase_lines.h"
@@ -34,6 +36,15 @@ Result<std::optional<std::int64_t>> owning_purchase(db::Database& db, std::int64
   return std::optional<std::int64_t>(owners.front());
 }
 
+// The line's purchase, locked before the line and its batch: the one order of every
+// write on a purchase's lines (the purchase, then its lines), so that a line command and
+// the purchase's update take turns. None when no line has the id.
+Result<std::optional<std::int64_t>> lock_owning_purchase(db::Database& db, std::int64_t id) {
+  KORVEL_TRY(auto owner, owning_purchase(db, id));
+  if (owner) KORVEL_TRY_STEP(store::lock_row(db, "purchases", *owner, "Failed to fetch purchase_id: "), "");
+  return owner;
+}
+
 // A line may not shrink below what the sale lines drawn from it hold.
 Result<void> check_covers_sales(db::Database& db, std::int64_t id, std::int64_t unit_id, double amount) {
   KORVEL_TRY_STEP(lock_batch(db, id), "");
@@ -57,14 +68,17 @@ Result<PurchaseItem> create_purchase_item(db::DbState& state, std::int64_t purch
   return store::with_open_database(state, [&](db::Database& db) -> Result<PurchaseItem> {
     KORVEL_TRY_STEP(check_line_amount(amount), "");
     return db.in_transaction("Failed to insert purchase item: ", [&](db::Transaction& scope) -> Result<PurchaseItem> {
+      KORVEL_TRY_STEP(store::lock_row(db, "purchases", purchase_id, "Failed to insert purchase item: "), "");
       KORVEL_TRY_STEP(db.execute("INSERT INTO purchase_items (purchase_id, product_id, unit_id, per_price, amount, "
                                  "total, per_unit, cost_price, wholesale_price, retail_price, expiry_date) "
                                  "VALUES (?, ?, ?, ?, ?, ?, NULL, NULL, NULL, NULL, NULL)",
                                  db::params(purchase_id, product_id, unit_id, per_price, amount, per_price * amount)),
                       "Failed to insert purchase item: ");
+      KORVEL_TRY(
+          const std::int64_t id,
+          store::last_insert_id(db, "Failed to fetch purchase item: ", "Failed to retrieve created purchase item"));
       KORVEL_TRY_STEP(refresh_purchase_total(db, purchase_id), "");
-      KORVEL_TRY(auto created, read_items(db, " WHERE purchase_id = ? AND product_id = ? ORDER BY id DESC LIMIT 1",
-                                          db::params(purchase_id, product_id), "Failed to fetch purchase item: "));
+      KORVEL_TRY(auto created, read_items(db, " WHERE id = ?", db::params(id), "Failed to fetch purchase item: "));
       if (created.empty()) return fail("Failed to retrieve created purchase item");
       if (auto committed = scope.commit(); !committed)
         return fail("Failed to insert purchase item: " + committed.error());
@@ -78,12 +92,12 @@ Result<PurchaseItem> update_purchase_item(db::DbState& state, std::int64_t id, s
   return store::with_open_database(state, [&](db::Database& db) -> Result<PurchaseItem> {
     KORVEL_TRY_STEP(check_line_amount(amount), "");
     return db.in_transaction("Failed to update purchase item: ", [&](db::Transaction& scope) -> Result<PurchaseItem> {
+      KORVEL_TRY(const auto owner, lock_owning_purchase(db, id));
       KORVEL_TRY_STEP(check_covers_sales(db, id, unit_id, amount), "");
       KORVEL_TRY_STEP(db.execute("UPDATE purchase_items SET product_id = ?, unit_id = ?, per_price = ?, amount = ?, "
                                  "total = ? WHERE id = ?",
                                  db::params(product_id, unit_id, per_price, amount, per_price * amount, id)),
                       "Failed to update purchase item: ");
-      KORVEL_TRY(auto owner, owning_purchase(db, id));
       if (owner) KORVEL_TRY_STEP(refresh_purchase_total(db, *owner), "");
       KORVEL_TRY(auto updated, read_items(db, " WHERE id = ?", db::params(id), "Failed to fetch purchase item: "));
       if (updated.empty()) return fail("Failed to retrieve updated purchase item");
@@ -97,7 +111,7 @@ Result<PurchaseItem> update_purchase_item(db::DbState& state, std::int64_t id, s
 Result<std::string> delete_purchase_item(db::DbState& state, std::int64_t id) {
   return store::with_open_database(state, [&](db::Database& db) -> Result<std::string> {
     return db.in_transaction("Failed to delete purchase item: ", [&](db::Transaction& scope) -> Result<std::string> {
-      KORVEL_TRY(auto owner, owning_purchase(db, id));
+      KORVEL_TRY(auto owner, lock_owning_purchase(db, id));
       if (!owner) return fail("Purchase item not found");
       KORVEL_TRY_STEP(db.execute("DELETE FROM purchase_items WHERE id = ?", db::params(id)),
                       "Failed to delete purchase item: ");

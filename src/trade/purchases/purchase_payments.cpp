@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "store/last_insert_id.h"
 #include "store/locked_database.h"
+#include "store/one_row.h"
 #include "trade/purchases/payment_withdrawals.h"
 #include "trade/purchases/purchase_rows.h"
 
@@ -24,6 +26,18 @@ Result<std::optional<PurchasePayment>> find_payment(db::Database& db, std::int64
   KORVEL_TRY(auto rows, read_payments(db, " WHERE id = ? FOR UPDATE", db::params(id)));
   if (rows.empty()) return std::optional<PurchasePayment>();
   return std::optional<PurchasePayment>(std::move(rows.front()));
+}
+
+// The payment's purchase, locked before the payment and its account: the one order of
+// every write on a purchase's payments (the purchase, its payments, the accounts), so
+// that a payment and the purchase's deletion take turns. Nothing for a missing payment.
+Result<void> lock_purchase_of(db::Database& db, std::int64_t payment_id) {
+  KORVEL_TRY(auto owners, db.query("SELECT purchase_id FROM purchase_payments WHERE id = ?", db::params(payment_id),
+                                   db::single<std::int64_t>()));
+  if (owners.empty()) return {};
+  KORVEL_TRY(auto locked, store::lock_row(db, "purchases", owners.front(), ""));
+  (void)locked;
+  return {};
 }
 
 // A payment's row as it will be written, for the withdrawal of its values.
@@ -61,6 +75,7 @@ Result<PurchasePayment> create_purchase_payment(db::DbState& state, std::int64_t
     const PurchasePayment values = payment_values(purchase_id, account_id, amount, currency, rate, date);
     return db.in_transaction(
         "Failed to insert purchase payment: ", [&](db::Transaction& scope) -> Result<PurchasePayment> {
+          KORVEL_TRY_STEP(store::lock_row(db, "purchases", purchase_id, ""), "Failed to fetch purchase: ");
           KORVEL_TRY_STEP(lock_account(db, account_id), "");
           KORVEL_TRY(auto withdrawal, plan_withdrawal(db, account_id, amount, currency));
           KORVEL_TRY_STEP(
@@ -68,11 +83,12 @@ Result<PurchasePayment> create_purchase_payment(db::DbState& state, std::int64_t
                          "total, date, notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                          db::params(purchase_id, account_id, amount, currency, rate, values.total, date, notes)),
               "Failed to insert purchase payment: ");
+          KORVEL_TRY(const std::int64_t id, store::last_insert_id(db, "Failed to fetch purchase payment: ",
+                                                                  "Failed to retrieve created purchase payment"));
           if (withdrawal) {
             KORVEL_TRY_STEP(write_withdrawal(db, *withdrawal, values), "");
           }
-          KORVEL_TRY(auto created,
-                     read_payments(db, " WHERE purchase_id = ? ORDER BY id DESC LIMIT 1", db::params(purchase_id)));
+          KORVEL_TRY(auto created, read_payments(db, " WHERE id = ?", db::params(id)));
           if (created.empty()) return fail("Failed to retrieve created purchase payment");
           if (auto committed = scope.commit(); !committed)
             return fail("Failed to insert purchase payment: " + committed.error());
@@ -87,6 +103,7 @@ Result<PurchasePayment> update_purchase_payment(db::DbState& state, std::int64_t
   return store::with_open_database(state, [&](db::Database& db) -> Result<PurchasePayment> {
     return db.in_transaction(
         "Failed to update purchase payment: ", [&](db::Transaction& scope) -> Result<PurchasePayment> {
+          KORVEL_TRY_STEP(lock_purchase_of(db, id), "Failed to fetch purchase payment: ");
           KORVEL_TRY(auto old, find_payment(db, id));
           // The old withdrawal goes back first, so the new amount is checked against the
           // balance the account would have without this payment.
@@ -119,6 +136,7 @@ Result<PurchasePayment> update_purchase_payment(db::DbState& state, std::int64_t
 Result<std::string> delete_purchase_payment(db::DbState& state, std::int64_t id) {
   return store::with_open_database(state, [&](db::Database& db) -> Result<std::string> {
     return db.in_transaction("Failed to delete purchase payment: ", [&](db::Transaction& scope) -> Result<std::string> {
+      KORVEL_TRY_STEP(lock_purchase_of(db, id), "Failed to fetch purchase payment: ");
       KORVEL_TRY(auto old, find_payment(db, id));
       if (old) {
         KORVEL_TRY_STEP(lock_account(db, old->account_id), "");
@@ -134,6 +152,8 @@ Result<std::string> delete_purchase_payment(db::DbState& state, std::int64_t id)
 }
 
 Result<void> reverse_payments_of_purchase(db::Database& db, std::int64_t purchase_id) {
+  // The purchase before its payments, as a payment's own writes take them.
+  KORVEL_TRY_STEP(store::lock_row(db, "purchases", purchase_id, ""), "Failed to fetch purchase: ");
   KORVEL_TRY(auto payments,
              read_payments(db, " WHERE purchase_id = ? ORDER BY id FOR UPDATE", db::params(purchase_id)));
   for (const auto& payment : payments) {

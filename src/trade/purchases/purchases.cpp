@@ -5,6 +5,7 @@
 #include "db/named_lock.h"
 #include "store/last_insert_id.h"
 #include "store/locked_database.h"
+#include "store/one_row.h"
 #include "trade/purchases/batch_numbers.h"
 #include "trade/purchases/purchase_lines.h"
 #include "trade/purchases/purchase_payments.h"
@@ -64,6 +65,8 @@ Result<Purchase> update_purchase(db::DbState& state, std::int64_t id, const Purc
   return store::with_open_database(state, [&](db::Database& db) -> Result<Purchase> {
     const PurchaseTotals totals = purchase_totals(request.items, request.additional_costs);
     return db.in_transaction("Failed to update purchase: ", [&](db::Transaction& scope) -> Result<Purchase> {
+      // The purchase before its lines, as the line commands take them.
+      KORVEL_TRY_STEP(store::lock_row(db, "purchases", id, ""), "Failed to update purchase: ");
       KORVEL_TRY_STEP(db.execute("UPDATE purchases SET supplier_id = ?, date = ?, notes = ?, currency_id = ?, "
                                  "total_amount = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
                                  db::params(request.supplier_id, request.date, request.notes, request.currency_id,

@@ -85,6 +85,7 @@ Result<SaleItem> create_sale_item(db::DbState& state, std::int64_t sale_id, std:
                                                          sale_type, discount_type, discount_value}};
     KORVEL_CHECK(check_batch_amounts(line));
     return db.in_transaction("Failed to insert sale item: ", [&](db::Transaction& scope) -> Result<SaleItem> {
+      KORVEL_CHECK(lock_sale(db, sale_id));
       KORVEL_CHECK(lock_batches(db, line));
       KORVEL_CHECK(check_batch_demand(db, line, {}));
 
@@ -108,6 +109,9 @@ Result<SaleItem> update_sale_item(db::DbState& state, std::int64_t id, std::int6
                                                          sale_type, discount_type, discount_value}};
     KORVEL_CHECK(check_batch_amounts(line));
     return db.in_transaction("Failed to update sale item: ", [&](db::Transaction& scope) -> Result<SaleItem> {
+      // The sale, then the batches: the one order of every write on a sale's lines.
+      KORVEL_TRY(const auto sale_id, sale_of_line(db, id));
+      if (sale_id) KORVEL_CHECK(lock_sale(db, *sale_id));
       KORVEL_CHECK(lock_batches(db, line));
       if (purchase_item_id) {
         KORVEL_TRY(const double held, held_by_line(db, id, *purchase_item_id));
@@ -121,7 +125,6 @@ Result<SaleItem> update_sale_item(db::DbState& state, std::int64_t id, std::int6
                                      db::params(product_id, unit_id, per_price, amount, total, purchase_item_id,
                                                 sale_type, discount_type, discount_value, id)),
                           "Failed to update sale item: ");
-      KORVEL_TRY(const auto sale_id, sale_of_line(db, id));
       if (sale_id) KORVEL_CHECK(recompute_sale_total(db, *sale_id));
       KORVEL_TRY(SaleItem updated, read_line(db, id, "Failed to retrieve updated sale item"));
       KORVEL_CHECK_PREFIX(scope.commit(), "Failed to update sale item: ");
@@ -135,6 +138,7 @@ Result<std::string> delete_sale_item(db::DbState& state, std::int64_t id) {
     return db.in_transaction("Failed to delete sale item: ", [&](db::Transaction& scope) -> Result<std::string> {
       KORVEL_TRY(const auto sale_id, sale_of_line(db, id));
       if (!sale_id) return fail("Sale item not found");
+      KORVEL_CHECK(lock_sale(db, *sale_id));
       KORVEL_CHECK_PREFIX(db.execute("DELETE FROM sale_items WHERE id = ?", db::params(id)),
                           "Failed to delete sale item: ");
       KORVEL_CHECK(recompute_sale_total(db, *sale_id));

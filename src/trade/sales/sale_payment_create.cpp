@@ -77,6 +77,9 @@ Result<records::SalePayment> create_sale_payment(db::DbState& state, std::int64_
     const double base_amount = amount * exchange_rate;
     return db.in_transaction(
         "Failed to insert sale payment: ", [&](db::Transaction& scope) -> Result<records::SalePayment> {
+          // The sale before the accounts: its paid amount is written below, and a
+          // deletion of the sale or a line command on it waits for this payment.
+          KORVEL_CHECK(lock_sale(db, sale_id));
           PaymentPosting posting;
           KORVEL_TRY(posting.cash, find_counter_account(db, kCashOrBankAccountSql));
           KORVEL_TRY(posting.receivable, find_counter_account(db, kReceivableAccountSql));

@@ -39,6 +39,7 @@ Result<std::string> delete_sale_payment(db::DbState& state, std::int64_t id) {
       KORVEL_TRY(const std::int64_t sale_id,
                  store::read_one(db, "SELECT sale_id FROM sale_payments WHERE id = ?", db::params(id),
                                  db::single<std::int64_t>(), "Failed to fetch sale_id: ", "Sale payment not found"));
+      KORVEL_CHECK(lock_sale(db, sale_id));
       KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM sale_payments WHERE id = ?", db::params(id)),
                         "Failed to delete sale payment: ");
       (void)deleted;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "db/record_row.h"
+#include "store/one_row.h"
 
 namespace korvel::trade {
 
@@ -16,6 +17,12 @@ Result<std::optional<R>> first_or_none(Result<std::vector<R>> rows) {
 }
 
 }  // namespace
+
+Result<void> lock_sale(db::Database& db, std::int64_t sale_id) {
+  KORVEL_TRY(auto found, store::lock_row(db, "sales", sale_id, "Failed to fetch sale: "));
+  (void)found;
+  return {};
+}
 
 Result<std::optional<records::Sale>> find_sale(db::Database& db, std::int64_t id) {
   return first_or_none(db.query("SELECT " + std::string(kSaleColumns) + " FROM sales WHERE id = ?", db::params(id),

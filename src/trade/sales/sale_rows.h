@@ -25,6 +25,11 @@ inline constexpr std::string_view kSaleServiceItemColumns =
 inline constexpr std::string_view kSalePaymentColumns =
     "id, sale_id, account_id, currency_id, exchange_rate, amount, base_amount, date, created_at";
 
+// Locks the sale's row until the scope ends (nothing when there is none). Every write on
+// a sale's payments or lines takes it first, before its accounts and batches, so that
+// they and the sale's deletion take turns instead of meeting in a deadlock.
+Result<void> lock_sale(db::Database& db, std::int64_t sale_id);
+
 // The sale with this id, none when there is no such row; the error is the database's.
 Result<std::optional<records::Sale>> find_sale(db::Database& db, std::int64_t id);
 // The sale's product lines by id.

@@ -15,6 +15,8 @@ Result<records::Sale> update_sale(db::DbState& state, std::int64_t id, const Sal
     const SaleTotals totals = compute_sale_totals(request);
 
     return db.in_transaction("Failed to update sale: ", [&](db::Transaction& scope) -> Result<records::Sale> {
+      // The sale before its batches, as its payments and line commands take them.
+      KORVEL_CHECK(lock_sale(db, id));
       KORVEL_CHECK(lock_batches(db, request.items));
       // The lines being replaced still count as sold; what they hold is theirs to keep.
       KORVEL_TRY(const BatchQuantities held, sale_base_by_batch(db, id));
@@ -42,6 +44,7 @@ Result<records::Sale> update_sale(db::DbState& state, std::int64_t id, const Sal
 
 Result<std::string> delete_sale(db::DbState& state, std::int64_t id) {
   return store::with_open_database(state, [&](db::Database& db) -> Result<std::string> {
+    // Its own retrying scope: the delete meets payments and line commands that hold the sale.
     return store::delete_by_id(db, "DELETE FROM sales WHERE id = ?", id,
                                "Failed to delete sale: ", "Sale deleted successfully");
   });
