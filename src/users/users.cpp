@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "db/row.h"
+#include "store/last_insert_id.h"
 #include "store/locked_database.h"
 #include "users/passwords.h"
 
@@ -83,27 +84,29 @@ Result<LoginResponse> register_user(db::DbState& state, std::string_view usernam
   return store::with_open_database(state, [&](db::Database& db) -> Result<LoginResponse> {
     KORVEL_TRY(std::string hash, hash_password(password));
 
-    // Check, insert and read back in one transaction: a failed read-back leaves no account
-    // behind, and an answered account is one that stays stored.
-    KORVEL_TRY_PREFIX(auto scope, db.begin(), "Database query error: ");
-    KORVEL_TRY_PREFIX(auto taken,
-                      db.query("SELECT id FROM users WHERE username = ? OR email = ?", db::params(username, email),
-                               db::single<std::int64_t>()),
-                      "Database query error: ");
-    if (!taken.empty()) return refusal("Username or email already exists");
+    // Check, insert and read back in one retrying transaction: a failed read-back leaves no
+    // account behind, an answered account is one that stays stored, and the read-back takes
+    // the id this insert gave, not another till's row.
+    return db.in_transaction("Database query error: ", [&](db::Transaction& scope) -> Result<LoginResponse> {
+      KORVEL_TRY_PREFIX(auto taken,
+                        db.query("SELECT id FROM users WHERE username = ? OR email = ?", db::params(username, email),
+                                 db::single<std::int64_t>()),
+                        "Database query error: ");
+      if (!taken.empty()) return refusal("Username or email already exists");
 
-    KORVEL_TRY_PREFIX(std::uint64_t inserted,
-                      db.execute("INSERT INTO users (username, email, password_hash) VALUES (?, ?, ?)",
-                                 db::params(username, email, hash)),
-                      "Failed to insert user: ");
-    (void)inserted;
-    KORVEL_TRY_PREFIX(
-        auto created,
-        db.query(column_list_sql("SELECT ", " FROM users WHERE username = ?"), db::params(username), map_user),
-        "Failed to fetch user: ");
-    if (created.empty()) return fail("Failed to retrieve created user");
-    if (auto committed = scope.commit(); !committed) return fail("Failed to insert user: " + committed.error());
-    return LoginResponse{true, std::move(created.front()), "User registered successfully"};
+      KORVEL_TRY_PREFIX(std::uint64_t inserted,
+                        db.execute("INSERT INTO users (username, email, password_hash) VALUES (?, ?, ?)",
+                                   db::params(username, email, hash)),
+                        "Failed to insert user: ");
+      (void)inserted;
+      KORVEL_TRY(std::int64_t id, store::last_insert_id(db, "Failed to fetch user: "));
+      KORVEL_TRY_PREFIX(auto created,
+                        db.query(column_list_sql("SELECT ", " FROM users WHERE id = ?"), db::params(id), map_user),
+                        "Failed to fetch user: ");
+      if (created.empty()) return fail("Failed to retrieve created user");
+      if (auto committed = scope.commit(); !committed) return fail("Failed to insert user: " + committed.error());
+      return LoginResponse{true, std::move(created.front()), "User registered successfully"};
+    });
   });
 }
 
