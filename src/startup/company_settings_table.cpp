@@ -38,36 +38,41 @@ Result<CompanySettings> update_company_settings(db::DbState& state, const Compan
     const db::Params params =
         db::params(values.name, values.logo, values.phone, values.address, values.font, values.auto_backup_dir);
 
-    // An unknown count is a failure, not an empty table: inserting then would add a second row.
-    KORVEL_TRY_PREFIX(auto counts, db.query("SELECT COUNT(*) FROM company_settings", {}, db::single<std::int64_t>()),
-                      "Failed to update company settings: ");
-    const bool has_row = !counts.empty() && counts.front() > 0;
-
-    // The write and its read-back stand or fall together, in a retrying scope.
-    const std::string_view failed =
-        has_row ? "Failed to update company settings: " : "Failed to insert company settings: ";
-    return db.in_transaction(failed, [&](db::Transaction& scope) -> Result<CompanySettings> {
-      if (has_row) {
-        KORVEL_TRY_PREFIX(
-            auto changed,
-            db.execute("UPDATE company_settings SET name = ?, logo = ?, phone = ?, address = ?, font = ?, "
-                       "auto_backup_dir = ?, updated_at = CURRENT_TIMESTAMP WHERE id = (SELECT id FROM "
-                       "(SELECT id FROM company_settings ORDER BY id LIMIT 1) AS _cs)",
-                       params),
-            "Failed to update company settings: ");
-        (void)changed;
-      } else {
-        KORVEL_TRY_PREFIX(auto inserted,
-                          db.execute("INSERT INTO company_settings (name, logo, phone, address, font, auto_backup_dir) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)",
-                                     params),
-                          "Failed to insert company settings: ");
-        (void)inserted;
-      }
-      KORVEL_TRY(CompanySettings stored, read_first(db, "Failed to fetch updated company settings: "));
-      if (auto committed = scope.commit(); !committed) return fail(std::string(failed) + committed.error());
-      return stored;
-    });
+    // The count, the write and its read-back stand or fall together, in a retrying scope.
+    // The named lock makes two tills saving at once on an empty table one insert and one
+    // update, never two rows.
+    return db.in_transaction(
+        "Failed to update company settings: ", [&](db::Transaction& scope) -> Result<CompanySettings> {
+          KORVEL_CHECK_PREFIX(db.lock_for_scope("korvel_company_settings", 10), "Failed to update company settings: ");
+          // An unknown count is a failure, not an empty table: inserting then would add a second row.
+          KORVEL_TRY_PREFIX(auto counts,
+                            db.query("SELECT COUNT(*) FROM company_settings", {}, db::single<std::int64_t>()),
+                            "Failed to update company settings: ");
+          const bool has_row = !counts.empty() && counts.front() > 0;
+          const std::string_view failed =
+              has_row ? "Failed to update company settings: " : "Failed to insert company settings: ";
+          if (has_row) {
+            KORVEL_TRY_PREFIX(
+                auto changed,
+                db.execute("UPDATE company_settings SET name = ?, logo = ?, phone = ?, address = ?, font = ?, "
+                           "auto_backup_dir = ?, updated_at = CURRENT_TIMESTAMP WHERE id = (SELECT id FROM "
+                           "(SELECT id FROM company_settings ORDER BY id LIMIT 1) AS _cs)",
+                           params),
+                "Failed to update company settings: ");
+            (void)changed;
+          } else {
+            KORVEL_TRY_PREFIX(
+                auto inserted,
+                db.execute("INSERT INTO company_settings (name, logo, phone, address, font, auto_backup_dir) "
+                           "VALUES (?, ?, ?, ?, ?, ?)",
+                           params),
+                "Failed to insert company settings: ");
+            (void)inserted;
+          }
+          KORVEL_TRY(CompanySettings stored, read_first(db, "Failed to fetch updated company settings: "));
+          if (auto committed = scope.commit(); !committed) return fail(std::string(failed) + committed.error());
+          return stored;
+        });
   });
 }
 

@@ -228,6 +228,28 @@ TEST(SameRows, DeletingASaleWhileTillsPayAndAddLinesToItMeetsNoDeadlock) {
   EXPECT_EQ(check_books(books.checker()), Violations{});
 }
 
+TEST(SameRows, TillsSavingCompanySettingsOnAnEmptyTableLeaveOneRow) {
+  auto opened = Books::open();
+  ASSERT_TRUE(opened.has_value()) << opened.error();
+  Books& books = **opened;
+  auto tills = open_tills(books, kTills);
+  ASSERT_TRUE(tills.has_value()) << tills.error();
+
+  Tally tally;
+  for (int round = 0; round < 5; ++round) {
+    ASSERT_TRUE(books.checker().execute("DELETE FROM company_settings").has_value());
+    on_every_till(*tills, [&](std::size_t i, commands::AppState& app) {
+      const json settings{{"name", "till " + std::to_string(i)}};
+      tally.note("update_company_settings", commands::dispatch_command(app, "update_company_settings", settings.dump()),
+                 {});
+    });
+    auto rows = books.checker().query("SELECT COUNT(*) FROM company_settings", {}, db::single<std::int64_t>());
+    ASSERT_TRUE(rows.has_value()) << rows.error();
+    EXPECT_EQ(rows->front(), 1) << "round " << round;
+  }
+  EXPECT_EQ(tally.others(), 0) << "refusals that were no business refusals";
+}
+
 // Ids the tills created, for the others to edit and delete.
 class Pool {
  public:
