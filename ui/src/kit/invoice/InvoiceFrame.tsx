@@ -21,9 +21,8 @@ export interface InvoiceFrameProps {
 
 const FONT_STACK = "'IRANSans', Tahoma, 'Segoe UI', 'Arabic UI Display', Arial, sans-serif";
 // The regular and bold IRANSans faces, loaded by the invoice itself so that it shows and
-// prints in them whatever font the app is set to. Every weight the invoice asks for has a face
-// (up to 500 the regular one, from 600 the bold one): a weight drawn by emboldening the regular
-// face is printed as an outline font per size and colour, several times the size of the face.
+// prints in them whatever font the app is set to. Every weight the invoice asks for has a
+// face: up to 500 the regular one, from 600 the bold one (see INVOICE_RULES).
 const FONT_SHEETS = ['/fonts/400.css', '/fonts/700.css'];
 
 export default function InvoiceFrame({ title, scheme, qrText, onClose, actions, overlay, children }: InvoiceFrameProps) {

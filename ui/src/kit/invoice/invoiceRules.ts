@@ -9,15 +9,15 @@
 // block are never cut across two sheets. On screen the tables read as one: their later
 // headers are folded to nothing, not taken out, so that their columns keep the widths the
 // header gives them and the rows wrap as they will in print. A weight without a face of its
-// own is printed in the nearest face rather than emboldened: an emboldened face is printed as
-// an outline font per size and colour.
+// own is drawn in the nearest face, not emboldened, on screen as in print: the printout
+// turns emboldened text into Type 3 outlines, a font of its own for each text colour.
 export const INVOICE_RULES = `
+.invoice-page { font-synthesis: none; }
 @media screen {
   .invoice-lines-next > thead th { height: 0; padding-top: 0; padding-bottom: 0; border: 0; font-size: 0; line-height: 0; }
 }
 @media print {
   html, body { background: #fff !important; }
-  .invoice-page { font-synthesis: none; }
   .invoice-toolbar { display: none !important; }
   .invoice-page { direction: ltr !important; background: #fff !important; padding: 0 !important; margin: 0 !important; min-height: 0 !important; }
   .invoice-card { direction: rtl !important; box-shadow: none !important; border: none !important; border-radius: 0 !important; width: 210mm !important; max-width: none !important; margin: 0 !important; overflow: visible !important; }
