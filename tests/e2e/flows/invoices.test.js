@@ -8,7 +8,7 @@ import { after, before, describe, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 import { invoke, noisePng, queryRows } from '../lib/bridge.js';
 import { loginAs, logout, openDashboardCard, openSignedIn } from '../lib/flows.js';
-import { pdfImages, pdfInfo, pdfText } from '../lib/saved.js';
+import { pdfFonts, pdfImages, pdfInfo, pdfText } from '../lib/saved.js';
 
 const owner = { username: 'owner', email: 'owner@example.com', password: 'owner-pass-1' };
 const LONG_LINES = 40;
@@ -18,6 +18,9 @@ const MAX_BYTES = 1024 * 1024;
 // Printed Dari text comes out of the PDF in its joined letter forms, between direction marks.
 const readable = (text) => text.normalize('NFKC').replace(/[\u200e\u200f\u202a-\u202e]/g, '');
 const productName = (n) => `P${n}start loose green tea leaves P${n}end`;
+// poppler reads the gap before some final letters of the bold face as a space ("مبل غ کل"),
+// so the bold table heading is looked for with the spaces left out.
+const squeezed = (text) => text.replace(/\s+/g, '');
 
 describe('invoices', () => {
   let group;
@@ -86,6 +89,12 @@ describe('invoices', () => {
     for (const shown of ['P1start', 'P1end', 'P2end', '22.5', '190', 'Delivered to the shop', 'Karim Ahmadi', 'مبلغ قابل پرداخت', 'اسکن کنید']) {
       assert.ok(text.includes(shown), `"${shown}" printed:\n${text}`);
     }
+    // Every weight printed has a face of its own: no emboldened regular face (an outline font
+    // of a few hundred kilobytes per size and colour) and no system font standing in.
+    const fonts = pdfFonts(pdf);
+    const listed = JSON.stringify(fonts);
+    assert.deepEqual(fonts.filter((font) => font.type === 'Type 3' || !font.embedded || !font.subset), [], listed);
+    assert.deepEqual([...new Set(fonts.map((font) => font.name))].sort(), ['IRANSansWeb', 'IRANSansWeb-Bold'], listed);
   });
 
   test('a 40-line sale breaks between rows, repeats the header on each sheet and keeps the totals whole', async () => {
@@ -100,7 +109,7 @@ describe('invoices', () => {
         assert.equal(start, sheet.includes(`P${n}end`), `row ${n} whole on sheet ${i + 1}:\n${sheet}`);
         if (start) rows.push(n);
       }
-      if (rows.length > 0) assert.ok(sheet.includes('مبلغ کل'), `sheet ${i + 1} has the table header:\n${sheet}`);
+      if (rows.length > 0) assert.ok(squeezed(sheet).includes('مبلغکل'), `sheet ${i + 1} has the table header:\n${sheet}`);
       printedRows.push(...rows);
       return rows.length > 0;
     });

@@ -143,6 +143,20 @@ export function pdfInfo(path) {
   return { pages: Number(/^Pages:\s+(\d+)/m.exec(info)?.[1] ?? 0), pageSize: /^Page size:\s+(.*)$/m.exec(info)?.[1] ?? '' };
 }
 
+// The fonts a PDF uses, as poppler's pdffonts lists them: the name without its subset tag
+// ("AAAAAA+"), the type ("CID TrueType", "Type 3", …), whether it is embedded and whether it
+// is tagged as a subset. The columns stand where the dashes under the heading stand.
+export function pdfFonts(path) {
+  const [, rule, ...rows] = execFileSync('pdffonts', [path], { encoding: 'utf8' }).split('\n');
+  const columns = [...rule.matchAll(/-+/g)].map((m) => [m.index, m.index + m[0].length]);
+  return rows
+    .filter((line) => line.trim() !== '')
+    .map((line) => {
+      const [name, type, , emb, sub] = columns.map(([from, to]) => line.slice(from, to).trim());
+      return { name: name.replace(/^[A-Z]{6}\+/, ''), type, embedded: emb === 'yes', subset: sub === 'yes' };
+    });
+}
+
 // The pictures a PDF embeds, as poppler's pdfimages lists them: their page and pixel size.
 export function pdfImages(path) {
   const list = execFileSync('pdfimages', ['-list', path], { encoding: 'utf8' });

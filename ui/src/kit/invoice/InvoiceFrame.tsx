@@ -20,9 +20,10 @@ export interface InvoiceFrameProps {
 }
 
 const FONT_STACK = "'IRANSans', Tahoma, 'Segoe UI', 'Arabic UI Display', Arial, sans-serif";
-// The regular IRANSans face, loaded by the invoice itself so that it shows and prints in it
-// whatever font the app is set to.
-const FONT_SHEET = '/fonts/400.css';
+// The regular and bold IRANSans faces, loaded by the invoice itself so that it shows and
+// prints in them whatever font the app is set to. Every weight the invoice asks for has a
+// face: up to 500 the regular one, from 600 the bold one (see INVOICE_RULES).
+const FONT_SHEETS = ['/fonts/400.css', '/fonts/700.css'];
 
 export default function InvoiceFrame({ title, scheme, qrText, onClose, actions, overlay, children }: InvoiceFrameProps) {
   const qrImage = useQrImage(qrText, scheme.qrColour);
@@ -39,7 +40,9 @@ export default function InvoiceFrame({ title, scheme, qrText, onClose, actions, 
 
   return (
     <div className="invoice-page min-h-screen bg-slate-100 p-6" dir="rtl" style={{ fontFamily: FONT_STACK }}>
-      <link rel="stylesheet" href={FONT_SHEET} />
+      {FONT_SHEETS.map((sheet) => (
+        <link key={sheet} rel="stylesheet" href={sheet} />
+      ))}
       <style>{INVOICE_RULES}</style>
       <div className="invoice-toolbar mx-auto mb-6 flex max-w-[210mm] items-center justify-between gap-3">
         <div className="flex items-center gap-3">

@@ -8,8 +8,11 @@
 // table of lines after the first starts a sheet; a row, the totals card and the closing
 // block are never cut across two sheets. On screen the tables read as one: their later
 // headers are folded to nothing, not taken out, so that their columns keep the widths the
-// header gives them and the rows wrap as they will in print.
+// header gives them and the rows wrap as they will in print. A weight without a face of its
+// own is drawn in the nearest face, not emboldened, on screen as in print: the printout
+// turns emboldened text into Type 3 outlines, a font of its own for each text colour.
 export const INVOICE_RULES = `
+.invoice-page { font-synthesis: none; }
 @media screen {
   .invoice-lines-next > thead th { height: 0; padding-top: 0; padding-bottom: 0; border: 0; font-size: 0; line-height: 0; }
 }
