@@ -42,46 +42,41 @@ gboolean read_everything(gpointer raw) {
   return G_SOURCE_CONTINUE;
 }
 
-TEST(MainLoopEnvironment, ChangesFromOtherThreadsRunOnTheLoopWhileTheAskerWaits) {
+// The command worker adds variables one after another while the loop reads the whole
+// environment between them; written on the worker, the loop's reads would race them.
+TEST(MainLoopEnvironment, ChangesFromTheWorkerRunOnTheLoopWhileTheWorkerWaits) {
   Variables variables;
-  constexpr int kThreads = 4;
-  constexpr int kEach = 150;  // enough new variables for glibc to move the environment often
-  std::vector<std::vector<std::string>> names(kThreads);
-  for (int t = 0; t < kThreads; ++t)
-    for (int i = 0; i < kEach; ++i) names[t].push_back(variables.name(t * kEach + i));
+  constexpr int kChanges = 600;  // enough new variables for glibc to move the environment often
+  std::vector<std::string> names;
+  for (int i = 0; i < kChanges; ++i) names.push_back(variables.name(i));
 
   const std::thread::id loop_thread = std::this_thread::get_id();
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   std::atomic<long> reads = 0;
   const guint reader = g_idle_add(read_everything, &reads);
-  std::atomic<int> elsewhere = 0;
-  std::atomic<int> unseen = 0;
-  std::atomic<int> finished = 0;
+  int elsewhere = 0;  // written on the loop's thread only
+  int unseen = 0;     // written on the worker only
   {
     MainLoopEnvironment environment;
-    std::vector<std::thread> askers;
-    for (int t = 0; t < kThreads; ++t) {
-      askers.emplace_back([&, t] {
-        for (const std::string& name : names[t]) {
-          change_environment([&] {
-            if (std::this_thread::get_id() != loop_thread) ++elsewhere;
-            (void)set_env(name.c_str(), "set");
-          });
-          // Back here only once the loop has made the change.
-          const char* value = std::getenv(name.c_str());
-          if (value == nullptr || std::string(value) != "set") ++unseen;
-        }
-        if (++finished == kThreads)
-          g_idle_add(
-              [](gpointer raw) -> gboolean {
-                g_main_loop_quit(static_cast<GMainLoop*>(raw));
-                return G_SOURCE_REMOVE;
-              },
-              loop);
-      });
-    }
+    std::thread worker([&] {
+      for (const std::string& name : names) {
+        change_environment([&] {
+          if (std::this_thread::get_id() != loop_thread) ++elsewhere;
+          (void)set_env(name.c_str(), "set");
+        });
+        // Back here only once the loop has made the change.
+        const char* value = std::getenv(name.c_str());
+        if (value == nullptr || std::string(value) != "set") ++unseen;
+      }
+      g_idle_add(
+          [](gpointer raw) -> gboolean {
+            g_main_loop_quit(static_cast<GMainLoop*>(raw));
+            return G_SOURCE_REMOVE;
+          },
+          loop);
+    });
     g_main_loop_run(loop);
-    for (std::thread& asker : askers) asker.join();
+    worker.join();
   }
   g_source_remove(reader);
   g_main_loop_unref(loop);
@@ -89,8 +84,7 @@ TEST(MainLoopEnvironment, ChangesFromOtherThreadsRunOnTheLoopWhileTheAskerWaits)
   EXPECT_EQ(elsewhere, 0) << "a change ran beside the loop";
   EXPECT_EQ(unseen, 0) << "a change was answered before it was made";
   EXPECT_GT(reads, 0);
-  for (const auto& group : names)
-    for (const std::string& name : group) EXPECT_NE(std::getenv(name.c_str()), nullptr) << name;
+  for (const std::string& name : names) EXPECT_NE(std::getenv(name.c_str()), nullptr) << name;
 }
 
 TEST(MainLoopEnvironment, TheLoopsOwnChangesRunInPlaceAndNoWriterIsLeftBehind) {
