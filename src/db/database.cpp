@@ -67,9 +67,12 @@ Result<void> run_rows(Connection& conn, std::string_view sql, const Params& para
   return read_rows(conn, *st, params, sink, prefixes);
 }
 
-std::unexpected<std::string> not_open() { return fail(std::string(kNotOpenText)); }
-
 }  // namespace
+
+std::unexpected<std::string> Database::not_open() const {
+  // A connection lost and not made again answers why, as the client said it.
+  return fail(wanted_ && !lost_.empty() ? lost_ : std::string(kNotOpenText));
+}
 
 std::string make_label(const ConnectOptions& opts) {
   std::string host = opts.host;
@@ -89,6 +92,7 @@ Result<void> Database::open() {
   KORVEL_TRY(Connection connection, Connection::connect(opts_));
   conn->emplace(std::move(connection));
   wanted_ = true;
+  lost_.clear();
   return {};
 }
 
@@ -100,14 +104,20 @@ Result<void> Database::refresh() {
     if ((*conn)->in_scope() || (*conn)->answers()) return {};
     conn->reset();
   }
-  KORVEL_TRY(Connection connection, Connection::connect(opts_));
-  conn->emplace(std::move(connection));
+  auto connection = Connection::connect(opts_);
+  if (!connection) {
+    lost_ = connection.error();
+    return fail(std::move(connection.error()));
+  }
+  conn->emplace(std::move(*connection));
+  lost_.clear();
   return {};
 }
 
 Result<void> Database::close() {
   KORVEL_TRY(auto conn, conn_->lock());
   wanted_ = false;
+  lost_.clear();
   std::optional<Connection> taken = std::move(*conn);
   conn->reset();
   return {};  // `taken` ends the connection here
@@ -243,7 +253,7 @@ Transaction::~Transaction() {
 Result<void> Transaction::commit() {
   if (db_ == nullptr) return fail("Transaction already ended");
   KORVEL_TRY(auto conn, db_->conn_->lock());
-  if (!conn->has_value()) return not_open();
+  if (!conn->has_value()) return db_->not_open();
   auto done = (*conn)->run_text("COMMIT");
   // A failed COMMIT must not leave the transaction open for later statements.
   if (!done) (void)(*conn)->run_text("ROLLBACK");

@@ -59,7 +59,8 @@ class Database {
   Result<bool> is_open();
   // Before a command: a connection whose server went away (or no longer answers) is
   // replaced by a new one with the same options. Nothing after close(), nothing
-  // inside a scope. The failure is the client's connect text.
+  // inside a scope. The failure is the client's connect text; until a connection is
+  // made again, every statement fails with that text.
   Result<void> refresh();
 
   // Runs one prepared statement and maps every row of its first result set.
@@ -116,12 +117,15 @@ class Database {
   static constexpr int kTransactionAttempts = 5;
   bool met_lock_conflict();
   static void pause_before_retry(int attempt);
+  // The failure of a statement without a connection; called holding the connection's lock.
+  std::unexpected<std::string> not_open() const;
   using ConnSlot = Guarded<std::optional<Connection>>;
 
   std::string label_;
   ConnectOptions opts_;
   std::unique_ptr<ConnSlot> conn_;
   bool wanted_ = false;  // opened and not closed since: a lost connection is made again
+  std::string lost_;     // the client's text of the last failed attempt to make it again
 };
 
 // A transaction scope: commit() makes its writes stand; leaving the scope

@@ -4,7 +4,8 @@
 
 namespace korvel::shell {
 
-CommandWorker::CommandWorker(Post post_to_main) : post_to_main_(std::move(post_to_main)) {
+CommandWorker::CommandWorker(Post post_to_main, std::function<void()> first)
+    : post_to_main_(std::move(post_to_main)), first_(std::move(first)) {
   thread_ = std::thread([this] { serve(); });
 }
 
@@ -32,6 +33,7 @@ void CommandWorker::stop() {
 }
 
 void CommandWorker::serve() {
+  if (first_) first_();
   for (;;) {
     Job job;
     {

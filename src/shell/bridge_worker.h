@@ -20,7 +20,9 @@ class CommandWorker {
  public:
   using Post = std::function<void(std::function<void()>)>;
 
-  explicit CommandWorker(Post post_to_main);
+  // `first` runs on the thread before any command: the set-up step, which every
+  // command waits for, off the window's thread.
+  explicit CommandWorker(Post post_to_main, std::function<void()> first = {});
   ~CommandWorker();
   CommandWorker(const CommandWorker&) = delete;
   CommandWorker& operator=(const CommandWorker&) = delete;
@@ -42,6 +44,7 @@ class CommandWorker {
   void serve();
 
   Post post_to_main_;
+  std::function<void()> first_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> queue_;

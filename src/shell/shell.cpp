@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "shell/bridge_worker.h"
+#include "shell/environment_writer.h"
 #include "shell/shell_runtime.h"
 
 namespace korvel::shell {
@@ -28,12 +29,6 @@ namespace {
 gboolean run_posted(gpointer raw) {
   std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(raw));
   (*work)();
-  return G_SOURCE_REMOVE;
-}
-
-gboolean run_setup(gpointer raw) {
-  auto* step = static_cast<std::function<void()>*>(raw);
-  if (*step) (*step)();
   return G_SOURCE_REMOVE;
 }
 
@@ -68,8 +63,12 @@ Result<void> Shell::run(const AppContext& context, const ShellOptions& options) 
       handler_ ? handler_ : [](std::string_view name, const nlohmann::json&) -> Result<std::string> {
     return fail("Command " + std::string(name) + " not found");
   };
-  // Declared after the runtime, so it is joined before the runtime goes.
-  CommandWorker worker(runtime.host.run_on_main);
+  // From here on the main loop alone writes the process environment.
+  MainLoopEnvironment environment;
+  // Declared after the runtime, so it is joined before the runtime goes. The set-up step
+  // runs on it before the first command: the server starts while the window opens and
+  // the page loads, and the page's first call is answered once the set-up has ended.
+  CommandWorker worker(runtime.host.run_on_main, setup_);
   runtime.bridge = std::make_unique<Bridge>(context.authority, runtime.registry, std::move(handler),
                                             [&worker](std::function<Result<std::string>()> command, Reply reply) {
                                               worker.run(std::move(command), std::move(reply));
@@ -77,11 +76,11 @@ Result<void> Shell::run(const AppContext& context, const ShellOptions& options) 
 
   open_main_window(runtime);
   if (options.window_created) options.window_created(runtime.view);
-  // Before anything else the loop handles: the page's first call waits for it.
-  g_idle_add_full(G_PRIORITY_HIGH, run_setup, &setup_, nullptr);
   gtk_main();
   // The command that runs when the window closes ends first, and so do those queued
-  // behind it; their replies are never delivered.
+  // behind it; their replies are never delivered. A change of the environment that one
+  // of them asks for meanwhile runs here.
+  environment.close();
   worker.stop();
   return {};
 }

@@ -31,9 +31,10 @@ class Shell {
   Shell& setup(std::function<void()> step);
   Shell& invoke_handler(AppCommandHandler handler);
 
-  // Opens the window, runs the set-up step on the main thread before any call is
-  // answered, and serves until the window closes: the application's commands on one
-  // worker thread, in the order they arrive, their replies through the main loop.
+  // Opens the window and serves until it closes: the set-up step and then the
+  // application's commands on one worker thread, in the order they arrive, their replies
+  // through the main loop; no call is answered before the set-up step has ended. Only the
+  // main loop writes the process environment meanwhile (change_environment).
   // Fails when GTK cannot start or a plugin cannot be installed.
   Result<void> run(const AppContext& context, const ShellOptions& options);
 

@@ -112,8 +112,11 @@ Result<void> save_env_config(std::string_view host, std::uint16_t port, std::str
   if (auto written = util::write_private_file(file, rewrite_env_text(base, values)); !written) {
     return fail("Failed to write .env: " + written.error());
   }
-  (void)load_env_file(file);
-  (void)set_connection_env(values);
+  // On the environment's one writer, with this command waiting: the reload can add variables.
+  change_environment([&] {
+    (void)load_env_file(file);
+    (void)set_connection_env(values);
+  });
   return {};
 }
 

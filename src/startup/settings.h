@@ -19,7 +19,8 @@ extern const std::string_view kEnvTemplate;
 records::EnvConfig get_env_config();
 
 // Rewrites the data folder's `.env` in place with the five values (mode 0600), then sets
-// them in the environment. Refuses a value holding CR, LF or NUL before writing anything.
+// them in the environment through change_environment(), from any thread. Refuses a value
+// holding CR, LF or NUL before writing anything.
 Result<void> save_env_config(std::string_view host, std::uint16_t port, std::string_view user,
                              std::string_view password, std::string_view database);
 
@@ -27,7 +28,8 @@ Result<void> save_env_config(std::string_view host, std::uint16_t port, std::str
 // "mysql://user:password@host:port/database".
 std::string get_mysql_connection_string();
 
-// Sets the five variables, in key order, replacing what they held.
+// Sets the five variables, in key order, replacing what they held. Once other threads
+// run, only inside change_environment().
 Result<void> set_connection_env(const std::string (&values)[5]);
 
 // Pure form of the in-place rewrite: `base` is the old file text, values in key order.

@@ -11,6 +11,7 @@
 #include "startup/env_file.h"
 #include "startup/settings.h"
 #include "util/data_folder.h"
+#include "util/environment.h"
 
 namespace korvel::startup {
 
@@ -67,7 +68,9 @@ void install_exit_release(const std::shared_ptr<DbServerProcess>& holder) {
 Result<void> point_settings_at(const db::ConnectOptions& options) {
   const std::string values[5] = {options.host, std::to_string(options.port), options.user.value_or(""),
                                  options.password.value_or(""), options.database.value_or(kAppDatabase)};
-  return set_connection_env(values);
+  Result<void> set;
+  change_environment([&] { set = set_connection_env(values); });
+  return set;
 }
 
 std::optional<fs::path> server_folder(const SetupOptions& options) {

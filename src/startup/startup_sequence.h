@@ -32,10 +32,11 @@ struct SetupOptions {
   std::uint16_t port = kEmbeddedPort;
 };
 
-// The set-up step, run once on the main thread after the window exists. Starts the embedded
-// server and, when it is up, sets the five MYSQL_* settings to it and creates the database
-// "korvel"; any failure is logged with "⚠️" and the `.env` settings stay. Then starts the AI
-// server (a failure to make its thread exits with status 101).
+// The set-up step, run once on the command thread before the first command, while the
+// window opens. Starts the embedded server and, when it is up, sets the five MYSQL_*
+// settings to it (through change_environment) and creates the database "korvel"; any
+// failure is logged with "⚠️" and the `.env` settings stay. Then starts the AI server (a
+// failure to make its thread exits with status 101).
 // Answers the server's holder to keep as shared state (null when no server runs). Once a
 // server runs, SIGTERM and SIGINT shut it down cleanly before the process ends, and so does
 // exit(); dropping the last reference to the holder, or `release_db_server`, stops it too.

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "commands/app_state.h"
+#include "commands/dispatch.h"
 #include "db_commands/connection_commands.h"
 #include "db_commands/statement_commands.h"
 #include "records/describe.h"
@@ -129,6 +131,70 @@ TEST_F(DbCommandsTest, APoisonedStateRefusesEveryCommand) {
   EXPECT_EQ(get_database_path(state_).error(), poisoned);
   EXPECT_EQ(db_query(state_, "SELECT 1", kNoParams).error(), poisoned);
   EXPECT_EQ(db_execute(state_, "SELECT 1", kNoParams).error(), poisoned);
+}
+
+// The server still runs but refuses the account the books were opened with: the
+// connection is killed and the account dropped, so the next command's reconnect fails.
+class LostConnectionTest : public DbCommandsTest {
+ protected:
+  void SetUp() override {
+    DbCommandsTest::SetUp();
+    account_ = "lost_" + name_.substr(name_.size() > 20 ? name_.size() - 20 : 0);
+    ASSERT_TRUE(admin_.open());
+    admit();
+    ::setenv("MYSQL_USER", account_.c_str(), 1);
+    ::setenv("MYSQL_PASSWORD", "lost-pass", 1);
+    app_.session.sign_in({1, "tester"});
+    auto opened = commands::dispatch_command(app_, "db_open", R"({"dbName":""})");
+    ASSERT_TRUE(opened) << opened.error();
+  }
+  void TearDown() override { (void)admin_.execute("DROP USER IF EXISTS '" + account_ + "'@'%'"); }
+
+  void admit() {
+    ASSERT_TRUE(admin_.execute("CREATE USER '" + account_ + "'@'%' IDENTIFIED BY 'lost-pass'"));
+    ASSERT_TRUE(admin_.execute("GRANT ALL ON `" + name_ + "`.* TO '" + account_ + "'@'%'"));
+  }
+  void refuse() {
+    ASSERT_TRUE(admin_.execute("DROP USER '" + account_ + "'@'%'"));
+    auto ids = admin_.query("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = ?", db::params(account_),
+                            db::single<std::int64_t>());
+    ASSERT_TRUE(ids) << ids.error();
+    ASSERT_FALSE(ids->empty());
+    for (std::int64_t id : *ids) ASSERT_TRUE(admin_.execute("KILL " + std::to_string(id)));
+  }
+
+  commands::AppState app_;
+  db::Database admin_{test::server_options()};
+  std::string account_;
+};
+
+TEST_F(LostConnectionTest, AFailedReconnectAnswersAsEachCommandsOwnFailure) {
+  refuse();
+  struct Case {
+    std::string_view command;
+    std::string_view args;
+    std::string_view prefix;
+  };
+  const Case cases[] = {
+      {"db_query", R"({"sql":"SELECT 1","params":[]})", "Database error: "},
+      {"db_execute", R"({"sql":"DO 1","params":[]})", "Database error: "},
+      {"get_accounts", "{}", "Failed to fetch accounts: "},
+      {"create_account", R"({"name":"Till","initialBalance":0})", "Failed to insert account: "},
+  };
+  for (const Case& c : cases) {
+    auto answer = commands::dispatch_command(app_, c.command, c.args);
+    ASSERT_FALSE(answer) << c.command << " answered " << *answer;
+    // The client's own text after the command's words: the server refused the account.
+    EXPECT_THAT(answer.error(), StartsWith(std::string(c.prefix) + "Server error: ERROR 1045")) << c.command;
+    EXPECT_THAT(answer.error(), HasSubstr(account_)) << c.command;
+  }
+  EXPECT_EQ(commands::dispatch_command(app_, "db_is_open", "{}"), "false");
+
+  // Once the server takes the account again, the next command connects and runs.
+  admit();
+  EXPECT_EQ(commands::dispatch_command(app_, "db_query", R"({"sql":"SELECT 1 AS one","params":[]})"),
+            R"({"columns":["one"],"rows":[[1]]})");
+  EXPECT_EQ(commands::dispatch_command(app_, "db_is_open", "{}"), "true");
 }
 
 }  // namespace

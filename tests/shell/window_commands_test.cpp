@@ -13,6 +13,7 @@
 #include "shell/shell.h"
 #include "shell/support/fixture.h"
 #include "support/test_db.h"
+#include "util/environment.h"
 
 namespace korvel::shell {
 namespace {
@@ -105,7 +106,9 @@ TEST(ShellWindowCommands, ALongCommandLeavesTheWindowAnswering) {
   Shell shell;
   shell
       .setup([&] {
-        test::use_fresh_database_env();
+        // The set-up runs on the command thread, beside the window's: the environment is
+        // the main loop's to write.
+        change_environment([] { test::use_fresh_database_env(); });
         auto opened = commands::dispatch_command(watch.state, "db_open", R"({"dbName":"ignored"})");
         EXPECT_TRUE(opened) << opened.error();
         watch.state.session.sign_in({1, "tester"});

@@ -14,6 +14,7 @@
 #include "startup/embedded_server.h"
 #include "startup/settings.h"
 #include "startup/startup_sequence.h"
+#include "util/environment.h"
 
 namespace korvel::startup {
 namespace {
@@ -52,9 +53,17 @@ TEST(EmbeddedServer, StartsInitialisesReusesAndNeverOutlivesTheApp) {
   options.data_folder = tmp.path();
   options.port = port;
 
+  // The set-up runs beside the window's thread: the settings go through the environment's writer.
+  int changes = 0;
+  set_environment_writer([&changes](const std::function<void()>& change) {
+    ++changes;
+    change();
+  });
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   std::shared_ptr<DbServerProcess> holder = run_setup_step(options);
+  set_environment_writer({});
+  EXPECT_EQ(changes, 1);
   const std::string out = testing::internal::GetCapturedStdout();
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(ai.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the AI server ran";

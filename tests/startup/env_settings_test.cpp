@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "env_fixture.h"
 #include "startup/env_file.h"
@@ -167,6 +169,38 @@ TEST_F(SaveEnv, WritesPrivatelySetsTheEnvironmentAndReadsBackVerbatim) {
   ASSERT_TRUE(load_env_file(file()).has_value());
   EXPECT_EQ(env("MYSQL_PASSWORD"), password);
   EXPECT_EQ(env("MYSQL_PORT"), "3310");
+}
+
+// Called on the command thread while other threads read the environment: every change,
+// the reload's included, is made inside the environment's one writer, which it waits for.
+TEST_F(SaveEnv, WritesTheEnvironmentOnlyThroughItsWriter) {
+  const std::vector<const char*> names = {"MYSQL_HOST",     "MYSQL_PORT",     "MYSQL_USER",
+                                          "MYSQL_PASSWORD", "MYSQL_DATABASE", "APP_NAME"};
+  const auto snapshot = [&] {
+    std::vector<std::optional<std::string>> values;
+    for (const char* name : names) values.push_back(env(name));
+    return values;
+  };
+  int calls = 0;
+  std::vector<std::optional<std::string>> before;
+  std::vector<std::optional<std::string>> inside;
+  set_environment_writer([&](const std::function<void()>& change) {
+    ++calls;
+    before = snapshot();
+    change();
+    inside = snapshot();
+    // Whatever stands after the save was written outside the writer.
+    for (const char* name : names) ::unsetenv(name);
+  });
+  const bool saved = save_env_config("db.local", 3310, "shop", "pw", "books").has_value();
+  set_environment_writer({});
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(calls, 1);
+  const std::vector<std::optional<std::string>> unset(names.size());
+  EXPECT_EQ(before, unset);
+  EXPECT_EQ(inside,
+            (std::vector<std::optional<std::string>>{"db.local", "3310", "shop", "pw", "books", "Tessaro App"}));
+  EXPECT_EQ(snapshot(), unset);
 }
 
 TEST_F(SaveEnv, TightensAnExistingFileAndKeepsItsOtherLines) {
