@@ -156,7 +156,7 @@ export default function PageHeader({ title, onBack, backLabel = 'بازگشت ب
 
   return (
     <MotionConfig reducedMotion="user">
-      <div dir="rtl" className="page-header">
+      <div dir="rtl">
         {onBack && <BackButton label={backLabel} onBack={onBack} />}
         <motion.div
           className="mb-12 flex flex-col gap-8 md:flex-row md:items-center md:justify-between"
