@@ -97,7 +97,14 @@ describe('company settings', () => {
     ]) {
       await new Select(await app.visible(By.css('select'), 'font choice')).selectByVisibleText(entry);
       await saveName('Acme Trading');
-      await app.until(async () => (await rootFont()) === `"${family}", sans-serif`, `the root font family to become ${family}`);
+      // The engine may write the family without quotes.
+      let root;
+      const applied = new RegExp(`^"?${family}"?, sans-serif$`);
+      await app
+        .until(async () => applied.test((root = await rootFont())), `the root font family to become ${family}`)
+        .catch((error) => {
+          throw new Error(`${error.message}; it is ${root}`);
+        });
       const drawn = await drawnIn(family);
       assert.ok(drawn.loaded, `no loaded face of ${family}`);
       assert.notEqual(drawn.page, drawn.fallback, `${entry} draws as the fallback does`);
