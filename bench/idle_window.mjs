@@ -11,17 +11,22 @@
 // while the year's sales report and a backup ran; a second start's first paint, the moment
 // the login screen looks final and the moment it stands still; and, as the floor, WebKitGTK's
 // own small browser showing a static page in the same display.
+// Then, second by second over ten seconds from the action, what opening the dashboard (by
+// signing in), the sales page, the sale form, the products and users pages, a one-pixel
+// scroll and a pointer move on the dashboard cost, and the core-seconds until the window is
+// still. KORVEL_BENCH_ONLY=settling runs just these.
 // KORVEL_BENCH_SALES (default 10000) sales of this year are written before the list screens.
 // The app's own server listens on the end-to-end port, so the run takes the end-to-end lock.
 import { spawnSync } from 'node:child_process';
 import { setTimeout as delay } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
-import { FIRST_START, dashboard, openDashboardCard, register, waitForLogin } from '../tests/e2e/lib/flows.js';
+import { FIRST_START, dashboard, login, logout, openDashboardCard, register, waitForLogin } from '../tests/e2e/lib/flows.js';
 import { openGroup } from '../tests/e2e/lib/harness.js';
 import { bareWebKitPage } from './idle/floor.mjs';
 import { longestAnswer, salesSeed, yearSalesReport } from './idle/freeze.mjs';
 import { cpuOver, isOwn, memoryOf, processTree, startedAt } from './idle/procfs.mjs';
 import { ms, printCpu, printMemory } from './idle/report.mjs';
+import { printSettling, secondBySecond } from './idle/settle.mjs';
 import { startTimes } from './idle/startup.mjs';
 
 const LOCK = '/tmp/korvel-e2e-port-3306.lock';
@@ -33,6 +38,9 @@ const CALLS = 400;
 const BATCH = 40;
 const SALES = Number(process.env.KORVEL_BENCH_SALES ?? 10000);
 const BACK = 'بازگشت به داشبورد';
+const ACCOUNT = { username: 'bench', email: 'bench@example.com', password: 'bench-pass' };
+const SETTLE_SPAN_S = 10;
+const ONLY_SETTLING = process.env.KORVEL_BENCH_ONLY === 'settling';
 
 if (!process.env.KORVEL_BENCH_LOCKED) {
   const self = fileURLToPath(import.meta.url);
@@ -130,6 +138,79 @@ async function listScreens(app, group) {
   return measured;
 }
 
+// Each case: `ready` brings the window to where the action starts, three seconds of rest
+// follow, then `act` is measured; `after` leaves for the next case.
+const toDashboard = async (app) => {
+  await app.press(BACK);
+  await app.text(dashboard.sections);
+};
+const pointerAt = (app, x, y) => app.driver.actions().move({ x, y, origin: 'viewport' }).perform();
+const settlingCases = [
+  {
+    name: 'the dashboard opens (sign-in)',
+    ready: async (app) => {
+      await logout(app);
+      await app.type(login.username, ACCOUNT.username);
+      await app.type(login.password, ACCOUNT.password);
+    },
+    act: (app) => app.press(login.submit),
+  },
+  { name: `the sales page opens (${SALES} sales)`, act: (app) => openDashboardCard(app, 'مدیریت فروشات') },
+  {
+    name: 'the sale form dialog opens',
+    act: (app) => app.press('ثبت فروش جدید'),
+    after: async (app) => {
+      await app.press('لغو');
+      await toDashboard(app);
+    },
+  },
+  { name: 'the products page opens', act: (app) => openDashboardCard(app, 'مدیریت اجناس'), after: toDashboard },
+  { name: 'the users page opens', act: (app) => openDashboardCard(app, 'مدیریت کاربران'), after: toDashboard },
+  {
+    name: 'a one-pixel scroll on the dashboard',
+    ready: (app) => app.run('window.scrollTo(0, 0);'),
+    act: (app) => app.run('window.scrollBy(0, 1);'),
+  },
+  {
+    name: 'a pointer move on the dashboard',
+    ready: (app) => pointerAt(app, 3, 200),
+    act: (app) => pointerAt(app, 4, 201),
+  },
+];
+
+async function settling(app, group) {
+  const measured = [];
+  for (const step of settlingCases) {
+    await step.ready?.(app);
+    await delay(SETTLE_MS);
+    const curve = await secondBySecond(watched(app, group), () => step.act(app), { span: SETTLE_SPAN_S, delay });
+    measured.push({ name: step.name, curve });
+    await step.after?.(app);
+  }
+  return measured;
+}
+
+function printSettlings(measured) {
+  console.log(`\nfrom the action on, second by second over ${SETTLE_SPAN_S} s (% of one core), and the core-seconds until three seconds in a row stay under 2 %`);
+  console.log('  (goal: under 2 % from 1.5 s on, at most 2 core-seconds to still)');
+  for (const { name, curve } of measured) printSettling(name, curve);
+}
+
+async function settlingOnly() {
+  const group = await openGroup('bench-idle');
+  try {
+    const app = await group.launch({ env: extraEnvironment() });
+    await waitForLogin(app, FIRST_START);
+    await register(app, ACCOUNT);
+    for (const step of salesSeed(new Date().getFullYear(), SALES)) await command(app, 'db_execute', step);
+    const measured = await settling(app, group);
+    await group.quit();
+    printSettlings(measured);
+  } finally {
+    await group.close();
+  }
+}
+
 async function freezes(app) {
   const year = new Date().getFullYear();
   const runs = [{ what: 'SELECT SLEEP(1)', cmd: 'db_query', args: { sql: 'SELECT SLEEP(1)', params: [] } }];
@@ -158,12 +239,13 @@ async function main() {
 
     const loginCpu = await idleCpu(app, group);
     const loginTrip = await roundTrip(app);
-    await register(app, { username: 'bench', email: 'bench@example.com', password: 'bench-pass' });
+    await register(app, ACCOUNT);
     const dashboardCpu = await idleCpu(app, group);
     const memory = memoryOf(watched(app, group).filter(({ name }) => !name.startsWith('Xvfb')));
     const dashboardTrip = await roundTrip(app);
     for (const step of salesSeed(new Date().getFullYear(), SALES)) await command(app, 'db_execute', step);
     const lists = await listScreens(app, group);
+    const settled = await settling(app, group);
     const answers = await freezes(app);
     await group.quit();
 
@@ -191,6 +273,8 @@ async function main() {
     printCpu(`login screen after the second start, from the moment it stood still, over ${SAMPLE_MS / 1000} s`, secondLoginCpu, '<= 0.1 %');
     printCpu(`floor: a static page in WebKitGTK's own browser, ${after}`, floor.cpu);
 
+    printSettlings(settled);
+
     const ours = printMemory('memory on the dashboard', memory);
     const floorMemory = printMemory('memory of the floor', floor.memory);
     console.log(`  dashboard against the floor: ${(ours.pss / floorMemory.pss).toFixed(2)}× PSS   (goal <= 1.1×)`);
@@ -216,4 +300,4 @@ async function main() {
   }
 }
 
-await main();
+await (ONLY_SETTLING ? settlingOnly() : main());

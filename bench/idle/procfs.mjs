@@ -67,6 +67,13 @@ export async function cpuOver(processes, ms, delay) {
   });
 }
 
+// CPU seconds each process has used so far (undefined for one that is gone).
+export const cpuSecondsOf = (processes) =>
+  processes.map(({ pid }) => {
+    const ticks = safely(cpuTicks, pid);
+    return ticks === undefined ? undefined : ticks / TICKS_PER_SECOND;
+  });
+
 export function memoryOf(processes) {
   return processes.map((entry) => ({ ...entry, ...(safely(memoryKiB, entry.pid) ?? { pss: 0, uss: 0 }) }));
 }

@@ -46,6 +46,23 @@ describe('company settings', () => {
   const tile = (title) =>
     app.visible(By.xpath(`//button[.//span[normalize-space(.)=${xpathLiteral(title)}]]`), `tile "${title}"`);
   const rootFont = () => app.run('return document.documentElement.style.fontFamily;');
+  // Whether the document has a loaded face of `family`, and the width of a line drawn in the
+  // page's font against the same line in the fallback.
+  const drawnIn = (family) =>
+    app.run(
+      `const [family] = arguments;
+       const loaded = [...document.fonts].some((face) => face.status === 'loaded' && face.family.replace(/^"|"$/g, '') === family);
+       const line = document.createElement('span');
+       line.textContent = 'حسابداری شرکت Acme 1234567890';
+       line.style.cssText = 'position: absolute; white-space: nowrap; font-size: 40px;';
+       document.body.append(line);
+       const page = line.getBoundingClientRect().width;
+       line.style.fontFamily = 'sans-serif';
+       const fallback = line.getBoundingClientRect().width;
+       line.remove();
+       return { loaded, page, fallback };`,
+      family,
+    );
 
   before(async () => {
     ({ group, app } = await openSignedIn('company', chief, (opened) => {
@@ -71,6 +88,27 @@ describe('company settings', () => {
     await app.press(t.back);
     await openCompany();
     assert.equal(await (await app.field(t.name)).getAttribute('value'), 'Acme Trading');
+  });
+
+  test('a chosen web font file is loaded and draws the page', async () => {
+    for (const [entry, family] of [
+      ['IRANSansWeb Light', 'IRANSansWebLight'],
+      ['IRANSansWeb (Regular)', 'IRANSansWeb'],
+    ]) {
+      await new Select(await app.visible(By.css('select'), 'font choice')).selectByVisibleText(entry);
+      await saveName('Acme Trading');
+      // The engine may write the family without quotes.
+      let root;
+      const applied = new RegExp(`^"?${family}"?, sans-serif$`);
+      await app
+        .until(async () => applied.test((root = await rootFont())), `the root font family to become ${family}`)
+        .catch((error) => {
+          throw new Error(`${error.message}; it is ${root}`);
+        });
+      const drawn = await drawnIn(family);
+      assert.ok(drawn.loaded, `no loaded face of ${family}`);
+      assert.notEqual(drawn.page, drawn.fallback, `${entry} draws as the fallback does`);
+    }
   });
 
   test('a backup goes to the file the save dialog answers, as a complete dump', async () => {

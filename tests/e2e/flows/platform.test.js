@@ -6,7 +6,7 @@ import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
 import { basename } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { FIRST_START, dashboardFigures, logout, register, waitForLogin } from '../lib/flows.js';
+import { FIRST_START, dashboardFigures, loginAs, logout, openDashboardCard, register, waitForLogin } from '../lib/flows.js';
 import { openGroup } from '../lib/harness.js';
 import { pdfPages, pdfText, readXlsx } from '../lib/saved.js';
 
@@ -52,6 +52,12 @@ const MOTION = `const done = arguments[arguments.length - 1];
     const running = document.getAnimations().filter((a) => a.playState === 'running');
     done({ frames, running: running.map((a) => a.animationName ?? a.effect?.target?.className ?? 'animation') });
   }, 1000);`;
+
+// The elements that blur what lies behind them.
+const BLURRING = `return [...document.querySelectorAll('*')].filter((e) => {
+    const style = getComputedStyle(e);
+    return (style.backdropFilter || style.webkitBackdropFilter || 'none') !== 'none';
+  }).map((e) => e.tagName + '.' + e.className);`;
 
 async function assertStill(app, screen) {
   await app.settled(await app.footer());
@@ -135,6 +141,23 @@ describe('platform', () => {
     await app.toastsGone();
     await assertStill(app, 'the dashboard');
     await app.screenshot('dashboard-at-rest', await app.footer());
+    await logout(app);
+  });
+
+  test('painted on the processor, a screen with a header stands still through a click, without blur', async (t) => {
+    if ((await app.run('return document.documentElement.dataset.painting;')) !== 'cpu') {
+      t.skip('the window paints on the GPU here');
+      return;
+    }
+    await loginAs(app, 'still', 'still-pass');
+    await app.toastsGone();
+    // The users page: a header with its decorations, a table, and a status dot per account.
+    await openDashboardCard(app, 'مدیریت کاربران');
+    await app.text('still@example.com');
+    await (await app.footer()).click();
+    await assertStill(app, 'the users page after a click');
+    assert.deepEqual(await app.run(BLURRING), [], 'elements blur the window behind them');
+    await app.press('بازگشت به داشبورد');
     await logout(app);
   });
 });

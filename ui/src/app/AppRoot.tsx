@@ -1,5 +1,6 @@
 import { Suspense, useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { MotionConfig } from 'framer-motion';
+import { paintedOnCpu } from '../kit/motion/motionRest';
 import { dbCreate, dbIsOpen, dbOpen } from '../commands/database';
 import { getCompanySettings } from '../commands/company';
 import { initCompanySettingsTable } from '../commands/tables';
@@ -190,10 +191,13 @@ function RootView() {
   return <Suspense fallback={<div className="min-h-screen" aria-busy="true" />}>{renderPage(ctx)}</Suspense>;
 }
 
-/** The root view; who asks the system for less motion gets every animation of it at its end. */
+/**
+ * The root view; who asks the system for less motion gets every animation of it at its end,
+ * and where the page is painted on the processor screens and dialogs appear in place at once.
+ */
 export default function AppRoot() {
   return (
-    <MotionConfig reducedMotion="user">
+    <MotionConfig reducedMotion="user" skipAnimations={paintedOnCpu()}>
       <RootView />
     </MotionConfig>
   );

@@ -90,9 +90,35 @@ async function tryFace(family: string, url: string): Promise<boolean> {
   }
 }
 
-function systemHas(setting: string): boolean {
+const unquoted = (family: string) => family.replace(/^(["'])(.*)\1$/, '$2');
+
+// Latin and Dari letters of different widths, drawn large enough that one face's metrics
+// never round to another's.
+const SAMPLE = 'mmmmmmmmmmlli WQ@#0123 سلام کتابداری';
+const FALLBACKS = ['serif', 'sans-serif'];
+
+/** Whether the system has a face of `family`: a sample drawn in it measures other than in a fallback. */
+function installed(family: string): boolean {
+  const context = document.createElement('canvas').getContext('2d');
+  if (!context) return false;
+  const width = (font: string) => {
+    context.font = font;
+    return context.measureText(SAMPLE).width;
+  };
+  // Two fallbacks, so that a family that is itself one of them is still found.
+  return FALLBACKS.some((fallback) => width(`72px "${family}", ${fallback}`) !== width(`72px ${fallback}`));
+}
+
+/**
+ * Whether the web view can draw `family` now: a face of it is loaded in the document or
+ * installed. The font set's check() alone answers true for a family it has no face of at
+ * all (nothing needs loading for it), so it only rules out faces still loading.
+ */
+function hasFace(family: string): boolean {
   try {
-    return document.fonts.check(`1em "${setting}"`);
+    if (!document.fonts.check(`1em "${family}"`)) return false;
+    for (const face of document.fonts) if (face.status === 'loaded' && unquoted(face.family) === family) return true;
+    return installed(family);
   } catch {
     return false;
   }
@@ -103,7 +129,7 @@ export async function loadFont(setting: string | null | undefined): Promise<stri
   const font = setting as string;
   const entry = getAvailableFonts().find((option) => option.name === font || option.file === font);
   if (entry && entry.file.endsWith('.css')) return loadFontStylesheet(entry.file, entry.name);
-  if (systemHas(font)) return font;
+  if (hasFace(font)) return font;
   if (font.includes('/') && !font.endsWith('.css')) {
     const family = fontFamilyFromPath(font);
     try {
