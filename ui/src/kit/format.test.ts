@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { formatCompactNumber, formatNumber, formatSigned } from './format';
+import { formatCompactNumber, formatNumber, formatSigned, latinRuns } from './format';
 
 describe('formatNumber', () => {
   it.each([
@@ -46,5 +46,17 @@ describe('formatSigned', () => {
     ['a format of its own', () => formatSigned(-1.5, { format: two }), '-1.50'],
   ])('%s', (_name, shown, text) => {
     expect(shown()).toBe(text);
+  });
+});
+
+describe('latinRuns', () => {
+  it.each([
+    ['فونتها در پوشه public/fonts (فرمتهای .ttf, .otf, .woff2)', ['فونتها در پوشه ', 'public/fonts', ' (فرمتهای ', '.ttf, .otf, .woff2', ')']],
+    ['کاربر @shopowner', ['کاربر ', '@shopowner', '']],
+    ['بدون لاتین', ['بدون لاتین']],
+    ['x', ['', 'x', '']],
+  ])('%s', (text, parts) => {
+    expect(latinRuns(text)).toEqual(parts);
+    expect(latinRuns(text).join('')).toBe(text);
   });
 });

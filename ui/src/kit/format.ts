@@ -22,3 +22,10 @@ export function formatSigned(value: number, { plus = false, format = formatNumbe
   const sign = value < 0 ? '-' : plus && value > 0 ? '+' : '';
   return sign + format(Math.abs(value));
 }
+
+// A run of Latin text in a right-to-left sentence: it starts with a letter, a digit, "." or "@"
+// and ends with a letter or a digit ("public/fonts", ".ttf, .otf, .woff, .woff2").
+const latinRun = /([A-Za-z0-9.@][A-Za-z0-9.,/_@ -]*[A-Za-z0-9]|[A-Za-z0-9])/;
+
+/** The parts of a sentence, its Latin runs at the odd places. */
+export const latinRuns = (text: string): string[] => text.split(latinRun);

@@ -265,7 +265,7 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
         dir="rtl"
         role="dialog"
         onClick={(e) => e.stopPropagation()}
-        className="max-h-[90vh] w-full max-w-[95vw] overflow-y-auto rounded-3xl bg-white p-6 shadow-2xl dark:bg-gray-800"
+        className="max-h-[90vh] w-full max-w-[95vw] overflow-y-auto rounded-3xl bg-white p-6 shadow-2xl dark:bg-gray-800 dark:text-gray-100"
       >
         <h2 className="mb-5 text-2xl font-bold text-gray-900 dark:text-white">{editing ? 'ویرایش' : 'ثبت فروش جدید'}</h2>
         <form

@@ -13,6 +13,7 @@ import { companyTexts as t, isCancelled } from './companyTexts';
 import { pickImage } from '../../kit/imageFile';
 import CompanyMaintenance from './CompanyMaintenance';
 import { BackButton, BusyButton, CancelButton, Field, inputClass as input, PageSpinner, pageBackground, TextField } from '../../kit/formParts';
+import { LtrRuns } from '../../kit/components/Ltr';
 
 interface CompanySettingsPageProps {
   onBack: () => void;
@@ -220,7 +221,9 @@ export default function CompanySettingsPage({ onBack, onNavigate }: CompanySetti
                   </option>
                 ))}
               </select>
-              <p className="mt-2 text-xs text-gray-500 dark:text-gray-400">{t.system.fontHint}</p>
+              <p className="mt-2 text-xs text-gray-500 dark:text-gray-400">
+                <LtrRuns text={t.system.fontHint} />
+              </p>
             </Field>
             <Field label={t.system.autoBackupDir}>
               <div className="flex gap-2">

@@ -1,5 +1,5 @@
 import type { HTMLAttributes, ReactNode } from 'react';
-import { formatSigned } from '../format';
+import { formatSigned, latinRuns } from '../format';
 
 /**
  * A left-to-right run inside the right-to-left page: a date, a signed figure, a code, a bar code,
@@ -31,5 +31,22 @@ export function Amount({ value, unit, plus, format, className = '' }: AmountProp
       <span dir="ltr">{formatSigned(value, { plus, format })}</span>
       {unit ? ` ${unit}` : null}
     </span>
+  );
+}
+
+/** A right-to-left sentence whose Latin runs are isolated left-to-right runs; the text stays as it is. */
+export function LtrRuns({ text }: { text: string }) {
+  return (
+    <>
+      {latinRuns(text).map((part, i) =>
+        i % 2 === 1 ? (
+          <span key={i} dir="ltr">
+            {part}
+          </span>
+        ) : (
+          part
+        ),
+      )}
+    </>
   );
 }
