@@ -6,7 +6,7 @@ import { BusyButton, CancelButton } from './formParts';
 
 export function SearchBox({ value, placeholder, onChange }: { value: string; placeholder: string; onChange: (text: string) => void }) {
   return (
-    <div className="relative mb-6 max-w-md">
+    <div className="relative mb-6 max-w-xl">
       <Search size={20} className="absolute right-4 top-1/2 -translate-y-1/2 text-gray-400" />
       <input
         value={value}
