@@ -112,7 +112,7 @@ describe('screens', () => {
   test('at 1024 px every list keeps each row action inside the window', async () => {
     for (const [n, { card, row }] of lists.entries()) {
       await openDashboardCard(app, card);
-      await app.text(row);
+      await app.visible(By.xpath(`//tbody/tr[contains(normalize-space(.), '${row}')]`), `the row of ${row}`);
       const { rows, out } = await app.run(OUT_OF_REACH);
       assert.ok(rows > 0, `${card}: no row with actions`);
       assert.deepEqual(out, [], `${card}: actions out of reach`);

@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { useEffect, useRef, type ReactNode } from 'react';
 import { AnimatePresence, motion } from 'framer-motion';
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import Pagination, { type PaginationProps } from './Pagination';
@@ -42,10 +42,23 @@ export default function DataTable<T extends { id: number | string }>({
   const span = columns.length + (actions ? 1 : 0);
   const cell = (value: unknown): ReactNode => (value === undefined || value === null ? '' : (value as ReactNode));
   const shown = (column: DataTableColumn<T>) => (column.minor ? 'hidden xl:table-cell' : '');
+  const scroller = useRef<HTMLDivElement>(null);
+
+  // Whether the table is wider than its box: only then do the actions hold to the left edge.
+  useEffect(() => {
+    const box = scroller.current;
+    if (!box) return;
+    const mark = () => box.toggleAttribute('data-overflow', box.scrollWidth > box.clientWidth + 1);
+    const observer = new ResizeObserver(mark);
+    observer.observe(box);
+    if (box.firstElementChild) observer.observe(box.firstElementChild);
+    mark();
+    return () => observer.disconnect();
+  }, []);
 
   return (
     <div className="space-y-4">
-      <div className="table-scroll overflow-x-auto rounded-3xl border border-gray-200 bg-white/50 shadow-xl backdrop-blur-xl dark:border-gray-700 dark:bg-gray-800/50">
+      <div ref={scroller} className="table-scroll overflow-x-auto rounded-3xl border border-gray-200 bg-white/50 shadow-xl backdrop-blur-xl dark:border-gray-700 dark:bg-gray-800/50">
         <table className="w-full text-right">
           <thead className="border-b border-gray-200 dark:border-gray-700">
             <tr>
