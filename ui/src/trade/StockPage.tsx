@@ -58,7 +58,7 @@ const cells: Partial<Record<keyof StockByBatch, (r: StockByBatch) => React.React
   margin_percent: (r) => ltr(`${one.format(r.margin_percent)}٪`),
 };
 
-// What a narrow window leaves out first: the figures the others are worked out from.
+// What a window narrower than 1536 px leaves out first: the figures the others are worked out from.
 const minor = new Set<keyof StockByBatch>(['amount', 'per_price', 'cost_price', 'potential_revenue_retail']);
 
 const columns: DataTableColumn<StockRow>[] = stockColumns.map(({ key, label }) => ({ key, label, render: cells[key], minor: minor.has(key) }));

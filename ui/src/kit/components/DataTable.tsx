@@ -13,7 +13,7 @@ export interface DataTableColumn<T> {
   sortable?: boolean;
   className?: string;
   render?: (row: T) => ReactNode;
-  /** Shown from 1280 px wide only: a column that gives way first when the window is narrow. */
+  /** Shown from 1536 px wide only: a column that gives way first when the window is narrower. */
   minor?: boolean;
   /** Free text that may wrap; every other cell keeps its value on one line. */
   wraps?: boolean;
@@ -41,7 +41,7 @@ export default function DataTable<T extends { id: number | string }>({
 }: DataTableProps<T>) {
   const span = columns.length + (actions ? 1 : 0);
   const cell = (value: unknown): ReactNode => (value === undefined || value === null ? '' : (value as ReactNode));
-  const shown = (column: DataTableColumn<T>) => (column.minor ? 'hidden xl:table-cell' : '');
+  const shown = (column: DataTableColumn<T>) => (column.minor ? 'hidden 2xl:table-cell' : '');
   const scroller = useRef<HTMLDivElement>(null);
 
   // Whether the table is wider than its box: only then do the actions hold to the left edge.
