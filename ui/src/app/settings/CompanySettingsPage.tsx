@@ -172,7 +172,8 @@ export default function CompanySettingsPage({ onBack, onNavigate }: CompanySetti
         </motion.div>
 
         {onNavigate && (
-          <section className="mb-8">
+          // Positioned, so that its heading is drawn over the banner's shadow while the banner moves in.
+          <section className="relative mb-8">
             <h2 className="mb-4 text-xl font-bold text-gray-900 dark:text-white">{t.quickLinks}</h2>
             <div className="grid grid-cols-1 gap-4 md:grid-cols-3">
               {shortcuts.map(([label, page, icon]) => (
