@@ -296,13 +296,13 @@ export default function PurchasePage({ onBack }: PurchasePageProps) {
     { key: 'batch_number', label: 'شماره بچ', render: (p) => <Ltr className="font-mono">{p.batch_number || '-'}</Ltr> },
     { key: 'date', label: 'تاریخ', sortable: true, render: (p) => formatPersianDate(p.date) },
     { key: 'total_amount', label: 'مبلغ کل', sortable: true, render: (p) => <span className="whitespace-nowrap">{afghani(p.total_amount)}</span> },
-    { key: 'paid', label: 'پرداخت شده', render: (p) => <span className="whitespace-nowrap text-green-600">{afghani(paidOf(paymentsBy[p.id]))}</span> },
+    { key: 'paid', label: 'پرداخت شده', render: (p) => <span className="text-green-600 dark:text-green-400">{afghani(paidOf(paymentsBy[p.id]))}</span> },
     {
       key: 'remaining',
       label: 'باقیمانده',
       render: (p) => {
         const left = remainingOf(p, paymentsBy[p.id]);
-        return <Amount value={left} unit="افغانی" className={left > 0 ? 'text-red-600' : 'text-green-600'} />;
+        return <Amount value={left} unit="افغانی" className={left > 0 ? 'text-red-600 dark:text-red-400' : 'text-green-600 dark:text-green-400'} />;
       },
     },
     {
