@@ -7,7 +7,7 @@ import { formatPersianDate } from '../kit/dates';
 import { formatNumber } from '../kit/format';
 import PurchaseDialogFrame from './PurchaseDialogFrame';
 import { afghani, nameById, paidOf } from './purchaseFigures';
-import { Ltr } from '../kit/components/Ltr';
+import { Amount, Ltr } from '../kit/components/Ltr';
 
 export interface SelectedPurchase extends PurchaseDetail {
   additional_costs: PurchaseAdditionalCost[];
@@ -145,7 +145,7 @@ export default function PurchaseDetailDialog({ selected, supplierName, products,
               <span className="text-green-600">{afghani(paid)}</span>
             </Card>
             <Card label="باقیمانده">
-              <span className={remaining > 0 ? 'text-red-600' : 'text-green-600'}>{afghani(remaining)}</span>
+              <Amount value={remaining} unit="افغانی" className={remaining > 0 ? 'text-red-600' : 'text-green-600'} />
             </Card>
           </div>
           <div className="flex items-center justify-between">
