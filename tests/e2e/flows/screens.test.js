@@ -109,9 +109,12 @@ describe('screens', () => {
     await group?.close();
   });
 
-  test('at 1024 px every list keeps each row action inside the window', async () => {
+  test('at 1024 px every list opens at its top and keeps each row action inside the window', async () => {
     for (const [n, { card, row }] of lists.entries()) {
+      // The dashboard is scrolled to the card; the list opens at its top all the same.
       await openDashboardCard(app, card);
+      await app.until(until.elementLocated(By.xpath("//button[normalize-space(.)='بازگشت به داشبورد']")), `the page of "${card}"`);
+      assert.equal(await app.run('return Math.round(document.scrollingElement.scrollTop);'), 0, `${card}: opened scrolled`);
       await app.visible(By.xpath(`//tbody/tr[contains(normalize-space(.), '${row}')]`), `the row of ${row}`);
       const { rows, out } = await app.run(OUT_OF_REACH);
       assert.ok(rows > 0, `${card}: no row with actions`);
