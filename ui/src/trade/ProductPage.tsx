@@ -121,7 +121,7 @@ export default function ProductPage({ onBack }: { onBack: () => void }) {
             {p.description && <p className="max-w-xs truncate text-xs text-gray-500 dark:text-gray-400">{p.description}</p>}
             {p.bar_code && (
               <p className="font-mono text-xs text-gray-500 dark:text-gray-400">
-                🏷️ <Ltr>{p.bar_code}</Ltr>
+                <Ltr>{`🏷️ ${p.bar_code}`}</Ltr>
               </p>
             )}
           </div>
