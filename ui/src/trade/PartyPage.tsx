@@ -180,7 +180,7 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
         </span>
       ),
     },
-    { key: 'email', label: 'ایمیل', minor: true, render: (p) => (p.email ? <Ltr>{p.email}</Ltr> : '-') },
+    { key: 'email', label: 'ایمیل', render: (p) => (p.email ? <Ltr>{p.email}</Ltr> : '-') },
     { key: 'docs_total', label: t.docsTotal, render: (p) => afghani(figures(p).total) },
     { key: 'paid_total', label: 'مجموع پرداخت شده', render: (p) => <span className="text-green-600 dark:text-green-400">{afghani(figures(p).paid)}</span> },
     {
