@@ -115,11 +115,12 @@ describe('screens', () => {
       await openDashboardCard(app, card);
       await app.until(until.elementLocated(By.xpath("//button[normalize-space(.)='بازگشت به داشبورد']")), `the page of "${card}"`);
       assert.equal(await app.run('return Math.round(document.scrollingElement.scrollTop);'), 0, `${card}: opened scrolled`);
-      await app.visible(By.xpath(`//tbody/tr[contains(normalize-space(.), '${row}')]`), `the row of ${row}`);
+      // Once the row has come in: a row still moving in holds its cells where it draws them.
+      await app.settled(await app.visible(By.xpath(`//tbody/tr[contains(normalize-space(.), '${row}')]`), `the row of ${row}`));
       const { rows, out } = await app.run(OUT_OF_REACH);
+      await app.screenshot(`list-${n + 1}`, null, { top: false });
       assert.ok(rows > 0, `${card}: no row with actions`);
       assert.deepEqual(out, [], `${card}: actions out of reach`);
-      await app.screenshot(`list-${n + 1}`, null);
       await backToDashboard();
     }
   });
