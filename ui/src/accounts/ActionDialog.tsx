@@ -29,7 +29,7 @@ export default function ActionDialog({ title, action, busy, wide, closeLabel, on
         initial={{ opacity: 0, scale: 0.95 }}
         animate={{ opacity: 1, scale: 1 }}
         onClick={(e) => e.stopPropagation()}
-        className={`max-h-[90vh] w-full overflow-y-auto rounded-3xl bg-white p-8 shadow-2xl dark:bg-gray-800 ${wide ? 'max-w-5xl' : 'max-w-xl'}`}
+        className={`max-h-[90vh] w-full overflow-y-auto rounded-3xl bg-white p-8 shadow-2xl dark:bg-gray-800 dark:text-gray-100 ${wide ? 'max-w-5xl' : 'max-w-xl'}`}
       >
         <div className="mb-6 flex items-start justify-between gap-4">
           <h2 className="text-2xl font-bold text-gray-900 dark:text-white">{title}</h2>

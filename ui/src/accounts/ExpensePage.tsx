@@ -193,7 +193,7 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
     { key: 'total', label: 'مجموع', sortable: true, render: (e) => <span className="font-bold">{formatNumber(e.total)}</span> },
     { key: 'date', label: 'تاریخ', sortable: true, render: (e) => formatPersianDate(e.date) },
     { key: 'bill_no', label: 'شماره بل', render: (e) => e.bill_no || '-' },
-    { key: 'description', label: 'توضیحات', render: (e) => e.description || '-' },
+    { key: 'description', label: 'توضیحات', wraps: true, render: (e) => e.description || '-' },
   ];
 
   return (

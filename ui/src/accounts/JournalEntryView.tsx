@@ -32,7 +32,7 @@ export default function JournalEntryView({ entry, lines, getAccountName, getCurr
         initial={{ opacity: 0, scale: 0.95 }}
         animate={{ opacity: 1, scale: 1 }}
         onClick={(e) => e.stopPropagation()}
-        className="max-h-[90vh] w-full max-w-5xl overflow-y-auto rounded-3xl bg-white p-8 shadow-2xl dark:bg-gray-800"
+        className="max-h-[90vh] w-full max-w-5xl overflow-y-auto rounded-3xl bg-white p-8 shadow-2xl dark:bg-gray-800 dark:text-gray-100"
       >
         <div className="mb-6 flex flex-wrap items-start justify-between gap-4">
           <div>

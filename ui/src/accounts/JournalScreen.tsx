@@ -232,7 +232,7 @@ export default function JournalScreen({ onBack }: { onBack: () => void }) {
   const columns: DataTableColumn<JournalEntry>[] = [
     { key: 'entry_number', label: t.entryNumber, sortable: true, render: (e) => <span className="font-mono font-semibold">{e.entry_number}</span> },
     { key: 'entry_date', label: t.entryDate, sortable: true, render: (e) => formatPersianDate(e.entry_date) },
-    { key: 'description', label: t.description, render: (e) => e.description || '-' },
+    { key: 'description', label: t.description, wraps: true, render: (e) => e.description || '-' },
     { key: 'reference_type', label: t.referenceType, render: (e) => (e.reference_type ? <ReferenceBadge label={referenceLabel(t, e.reference_type)} /> : '-') },
   ];
 

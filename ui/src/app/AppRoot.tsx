@@ -47,6 +47,8 @@ function RootView() {
   pageRef.current = currentPage;
 
   useLayoutEffect(() => applyTheme(darkTheme), [darkTheme]);
+  // A screen opens at its top, whatever the one before was scrolled to.
+  useLayoutEffect(() => window.scrollTo(0, 0), [currentPage]);
 
   const runDatabaseCheck = useCallback(async () => {
     setDatabaseError(null);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { formatCompactNumber, formatNumber } from './format';
+import { formatCompactNumber, formatNumber, formatSigned, latinRuns } from './format';
 
 describe('formatNumber', () => {
   it.each([
@@ -31,5 +31,32 @@ describe('formatCompactNumber', () => {
     [-2.5, '-2'],
   ])('%d → %s', (value, text) => {
     expect(formatCompactNumber(value)).toBe(text);
+  });
+});
+
+describe('formatSigned', () => {
+  const two = (n: number) => n.toFixed(2);
+  it.each([
+    ['a negative figure', () => formatSigned(-130), '-130'],
+    ['thousands after the sign', () => formatSigned(-42530), '-42,530'],
+    ['a positive figure has no sign', () => formatSigned(150), '150'],
+    ['a positive figure with plus', () => formatSigned(150, { plus: true }), '+150'],
+    ['zero never has a sign', () => formatSigned(0, { plus: true }), '0'],
+    ['minus zero has none either', () => formatSigned(-0), '0'],
+    ['a format of its own', () => formatSigned(-1.5, { format: two }), '-1.50'],
+  ])('%s', (_name, shown, text) => {
+    expect(shown()).toBe(text);
+  });
+});
+
+describe('latinRuns', () => {
+  it.each([
+    ['فونتها در پوشه public/fonts (فرمتهای .ttf, .otf, .woff2)', ['فونتها در پوشه ', 'public/fonts', ' (فرمتهای ', '.ttf, .otf, .woff2', ')']],
+    ['کاربر @shopowner', ['کاربر ', '@shopowner', '']],
+    ['بدون لاتین', ['بدون لاتین']],
+    ['x', ['', 'x', '']],
+  ])('%s', (text, parts) => {
+    expect(latinRuns(text)).toEqual(parts);
+    expect(latinRuns(text).join('')).toBe(text);
   });
 });

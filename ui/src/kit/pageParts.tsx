@@ -6,7 +6,7 @@ import { BusyButton, CancelButton } from './formParts';
 
 export function SearchBox({ value, placeholder, onChange }: { value: string; placeholder: string; onChange: (text: string) => void }) {
   return (
-    <div className="relative mb-6 max-w-md">
+    <div className="relative mb-6 max-w-xl">
       <Search size={20} className="absolute right-4 top-1/2 -translate-y-1/2 text-gray-400" />
       <input
         value={value}
@@ -58,7 +58,7 @@ export function FormDialog({ title, busy, wide, onSubmit, onClose, children }: F
         dir="rtl"
         {...appear}
         onClick={(e) => e.stopPropagation()}
-        className={`max-h-[90vh] w-full overflow-y-auto rounded-3xl bg-white p-8 shadow-2xl dark:bg-gray-800 ${wide ? 'max-w-3xl' : 'max-w-xl'}`}
+        className={`max-h-[90vh] w-full overflow-y-auto rounded-3xl bg-white p-8 shadow-2xl dark:bg-gray-800 dark:text-gray-100 ${wide ? 'max-w-3xl' : 'max-w-xl'}`}
       >
         <h2 className="mb-6 text-2xl font-bold text-gray-900 dark:text-white">{title}</h2>
         <form onSubmit={submit} className="space-y-5">
@@ -81,7 +81,7 @@ const shakeTiming = { duration: 0.6, repeat: 3, repeatDelay: 2.5 };
 export function DeleteConfirm({ message, busy, onConfirm, onClose }: { message: string; busy: boolean; onConfirm: () => void; onClose: () => void }) {
   return (
     <div className={backdrop} onClick={onClose}>
-      <motion.div dir="rtl" {...appear} onClick={(e) => e.stopPropagation()} className="w-full max-w-md rounded-3xl bg-white p-8 text-center shadow-2xl dark:bg-gray-800">
+      <motion.div dir="rtl" {...appear} onClick={(e) => e.stopPropagation()} className="w-full max-w-md rounded-3xl bg-white p-8 text-center shadow-2xl dark:bg-gray-800 dark:text-gray-100">
         <span className="mx-auto mb-4 flex h-16 w-16 items-center justify-center rounded-full bg-gradient-to-br from-red-500 to-pink-500 text-white">
           <motion.span animate={shake} transition={shakeTiming}>
             <AlertTriangle size={32} />

@@ -6,19 +6,3 @@ export function rateOf(value: string | number): number {
   const n = typeof value === 'number' ? value : parseFloat(value);
   return Number.isFinite(n) && n !== 0 ? n : 1;
 }
-
-export interface RateText {
-  /** What the field shows. */
-  text: string;
-  /** What the form holds and sends. */
-  rate: number;
-}
-
-/** A keystroke: the field keeps the text as typed; the form holds the rate it stands for. */
-export const rateTyped = (text: string): RateText => ({ text, rate: rateOf(text) });
-
-/** Leaving the field: it shows the rate the form holds, so an empty or 0 field reads 1. */
-export function rateLeft(text: string): RateText {
-  const rate = rateOf(text);
-  return { text: String(rate), rate };
-}

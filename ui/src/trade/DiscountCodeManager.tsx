@@ -116,7 +116,7 @@ export default function DiscountCodeManager({ codes, setCodes, form, setForm, bu
 
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50 p-4 backdrop-blur-sm" onClick={close}>
-      <div dir="rtl" role="dialog" onClick={(e) => e.stopPropagation()} className="flex max-h-[90vh] w-full max-w-5xl flex-col rounded-3xl bg-white shadow-2xl dark:bg-gray-800">
+      <div dir="rtl" role="dialog" onClick={(e) => e.stopPropagation()} className="flex max-h-[90vh] w-full max-w-5xl flex-col rounded-3xl bg-white shadow-2xl dark:bg-gray-800 dark:text-gray-100">
         <div className="flex items-center justify-between border-b p-5 dark:border-gray-700">
           <h2 className="text-2xl font-bold text-gray-900 dark:text-white">مدیریت کدهای تخفیف</h2>
           <button type="button" title="بستن" onClick={close} className="rounded-xl bg-gray-200 p-2 dark:bg-gray-700">
@@ -143,8 +143,8 @@ export default function DiscountCodeManager({ codes, setCodes, form, setForm, bu
               )}
               {field('تخفیف', <input name="value" type="number" step="0.01" min={0} value={form.value === 0 ? '' : form.value} onChange={(e) => setForm({ ...form, value: numberOr0(e.target.value) })} className={inputClass} />)}
               {field('حداقل خرید', <input name="minPurchase" type="number" step="0.01" min={0} value={form.min_purchase === 0 ? '' : form.min_purchase} onChange={(e) => setForm({ ...form, min_purchase: numberOr0(e.target.value) })} className={inputClass} />)}
-              {field('اعتبار از', <input name="validFrom" type="date" value={form.valid_from} onChange={(e) => setForm({ ...form, valid_from: e.target.value })} className={inputClass} />)}
-              {field('اعتبار تا', <input name="validTo" type="date" value={form.valid_to} onChange={(e) => setForm({ ...form, valid_to: e.target.value })} className={inputClass} />)}
+              {field('اعتبار از', <input name="validFrom" type="date" dir="ltr" value={form.valid_from} onChange={(e) => setForm({ ...form, valid_from: e.target.value })} className={inputClass} />)}
+              {field('اعتبار تا', <input name="validTo" type="date" dir="ltr" value={form.valid_to} onChange={(e) => setForm({ ...form, valid_to: e.target.value })} className={inputClass} />)}
               {field('حداکثر استفاده', <input name="maxUses" type="number" min={1} placeholder="نامحدود" value={form.max_uses} onChange={(e) => setForm({ ...form, max_uses: e.target.value })} className={inputClass} />)}
             </div>
             <div className="mt-4 flex gap-2">

@@ -5,6 +5,7 @@ import Spinner from '../kit/components/Spinner';
 import { afghani, Modal } from './catalogueParts';
 import type { Doc, PartyKind, Payment } from './partyKinds';
 import { documentFigures, owes, type Totals } from './partyTotals';
+import { Amount } from '../kit/components/Ltr';
 
 export interface Balance {
   party: Party;
@@ -28,7 +29,9 @@ function Figure({ label, value, className = '' }: { label: string; value: number
   return (
     <div className="rounded-2xl bg-gray-50 p-4 text-center dark:bg-gray-700">
       <p className="text-sm text-gray-500 dark:text-gray-400">{label}</p>
-      <p className={`text-lg font-bold ${className}`}>{afghani(value)}</p>
+      <p className={`text-lg font-bold ${className}`}>
+        <Amount value={value} unit="افغانی" />
+      </p>
     </div>
   );
 }
@@ -87,7 +90,9 @@ export default function PartyBalanceDialog({ kind, balance, totals, loading, onA
                     پرداخت شده: <span className="font-bold text-green-600 dark:text-green-400">{afghani(paid)}</span>
                   </p>
                   <p>
-                    باقیمانده: <span data-remaining className={`font-bold ${remainingClass(remaining)}`}>{afghani(remaining)}</span>
+                    باقیمانده: <span data-remaining className={`font-bold ${remainingClass(remaining)}`}>
+                      <Amount value={remaining} unit="افغانی" />
+                    </span>
                   </p>
                 </div>
                 {list.length > 0 && (

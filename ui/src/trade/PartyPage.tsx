@@ -21,6 +21,7 @@ import PartyBalanceDialog, { type Balance } from './PartyBalanceDialog';
 import PartyPaymentForm from './PartyPaymentForm';
 import { emptyPartyForm as emptyForm, partyFormProblem, type PartyForm } from './partyForm';
 import { useCrudPage } from '../kit/useCrudPage';
+import { Amount, Ltr } from '../kit/components/Ltr';
 
 export interface PartyPageProps {
   kind: PartyKind;
@@ -168,25 +169,26 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
         </span>
       ),
     },
-    { key: 'phone', label: 'شماره تماس', render: (p) => <span dir="ltr">{p.phone}</span> },
+    { key: 'phone', label: 'شماره تماس', render: (p) => <Ltr>{p.phone}</Ltr> },
     {
       key: 'address',
       label: 'آدرس',
+      minor: true,
       render: (p) => (
         <span title={p.address} className="block max-w-xs truncate">
           {p.address}
         </span>
       ),
     },
-    { key: 'email', label: 'ایمیل', render: (p) => p.email || '-' },
+    { key: 'email', label: 'ایمیل', render: (p) => (p.email ? <Ltr>{p.email}</Ltr> : '-') },
     { key: 'docs_total', label: t.docsTotal, render: (p) => afghani(figures(p).total) },
     { key: 'paid_total', label: 'مجموع پرداخت شده', render: (p) => <span className="text-green-600 dark:text-green-400">{afghani(figures(p).paid)}</span> },
     {
       key: 'remaining_total',
       label: 'مجموع باقیمانده',
-      render: (p) => <span className={`font-bold ${remainingClass(figures(p).remaining)}`}>{afghani(figures(p).remaining)}</span>,
+      render: (p) => <Amount value={figures(p).remaining} unit="افغانی" className={`font-bold ${remainingClass(figures(p).remaining)}`} />,
     },
-    { key: 'created_at', label: 'تاریخ ایجاد', sortable: true, render: (p) => faDate(p.created_at) },
+    { key: 'created_at', label: 'تاریخ ایجاد', sortable: true, minor: true, render: (p) => faDate(p.created_at) },
   ];
 
   const actions = (p: Party) => (
@@ -212,7 +214,11 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
         {p.phone}
       </p>
       <p className="w-full truncate text-xs text-gray-500 dark:text-gray-400">{p.address}</p>
-      {totals.has(p.id) && <p className={`text-sm font-bold ${remainingClass(figures(p).remaining)}`}>{`باقیمانده: ${afghani(figures(p).remaining)}`}</p>}
+      {totals.has(p.id) && (
+        <p className={`text-sm font-bold ${remainingClass(figures(p).remaining)}`}>
+          باقیمانده: <Amount value={figures(p).remaining} unit="افغانی" />
+        </p>
+      )}
       <div className="mt-auto pt-2">{actions(p)}</div>
     </div>
   );

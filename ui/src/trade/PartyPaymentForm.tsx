@@ -12,6 +12,7 @@ import { createPurchasePayment } from '../commands/purchases';
 import { createSalePayment } from '../commands/sales';
 import { rateToSend, supplierPaymentTotal } from './partyTotals';
 import ActiveAccountSelect from '../kit/components/ActiveAccountSelect';
+import { Amount } from '../kit/components/Ltr';
 
 interface PaymentFormProps {
   kind: PartyKind;
@@ -93,7 +94,9 @@ export default function PartyPaymentForm({ kind, doc, partyName, paid, accounts,
         <p className="text-gray-600 dark:text-gray-300">{kind.texts.paymentSummary}</p>
         <p className="text-lg font-bold text-gray-900 dark:text-white">{afghani(doc.total_amount)}</p>
         <p className="text-green-700 dark:text-green-300">{`پرداخت شده: ${afghani(paid)}`}</p>
-        <p className="text-red-600 dark:text-red-300">{`باقیمانده: ${afghani(doc.total_amount - paid)}`}</p>
+        <p className="text-red-600 dark:text-red-300">
+          باقیمانده: <Amount value={doc.total_amount - paid} unit="افغانی" />
+        </p>
       </div>
       {supplier ? (
         <>

@@ -90,9 +90,12 @@ export default function ProductFormDialog({ editing, form, busy, currencies, sup
               onChange={(e) => set('stock_quantity')(e.target.value)}
             />
           </Field>
-          <Field label="واحد">
-            <input value={form.unit} placeholder="واحد را وارد کنید (مثال: کیلوگرم، عدد) (اختیاری)" className={inputClass} onChange={(e) => set('unit')(e.target.value)} />
-          </Field>
+          {/* The whole row, so that the long placeholder shows in full. */}
+          <div className="md:col-span-2">
+            <Field label="واحد">
+              <input value={form.unit} placeholder="واحد را وارد کنید (مثال: کیلوگرم، عدد) (اختیاری)" className={inputClass} onChange={(e) => set('unit')(e.target.value)} />
+            </Field>
+          </div>
         </div>
       </FormSection>
       <FormSection title="تمویل کننده">

@@ -22,6 +22,7 @@ import { emptyProductForm, productFormOf, productValuesOf, type ProductForm } fr
 import ProductFormDialog from './ProductFormDialog';
 import { BarCodeDialog, QrCodeDialog } from './ProductCodeDialogs';
 import { useCrudPage } from '../kit/useCrudPage';
+import { Ltr } from '../kit/components/Ltr';
 
 const VIEW_MODE_KEY = 'productViewMode';
 
@@ -118,7 +119,11 @@ export default function ProductPage({ onBack }: { onBack: () => void }) {
           <div className="min-w-0">
             <p className="font-bold">{p.name}</p>
             {p.description && <p className="max-w-xs truncate text-xs text-gray-500 dark:text-gray-400">{p.description}</p>}
-            {p.bar_code && <p className="font-mono text-xs text-gray-500 dark:text-gray-400">{`🏷️ ${p.bar_code}`}</p>}
+            {p.bar_code && (
+              <p className="font-mono text-xs text-gray-500 dark:text-gray-400">
+                <Ltr>{`🏷️ ${p.bar_code}`}</Ltr>
+              </p>
+            )}
           </div>
         </div>
       ),

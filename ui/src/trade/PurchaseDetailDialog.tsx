@@ -7,6 +7,7 @@ import { formatPersianDate } from '../kit/dates';
 import { formatNumber } from '../kit/format';
 import PurchaseDialogFrame from './PurchaseDialogFrame';
 import { afghani, nameById, paidOf } from './purchaseFigures';
+import { Amount, Ltr } from '../kit/components/Ltr';
 
 export interface SelectedPurchase extends PurchaseDetail {
   additional_costs: PurchaseAdditionalCost[];
@@ -79,7 +80,7 @@ export default function PurchaseDetailDialog({ selected, supplierName, products,
           <Card label="تاریخ">{formatPersianDate(purchase.date)}</Card>
           {purchase.batch_number && (
             <Card label="شماره بچ">
-              <span className="font-mono">{purchase.batch_number}</span>
+              <Ltr className="font-mono">{purchase.batch_number}</Ltr>
             </Card>
           )}
           {costs.length > 0 && (
@@ -144,7 +145,7 @@ export default function PurchaseDetailDialog({ selected, supplierName, products,
               <span className="text-green-600">{afghani(paid)}</span>
             </Card>
             <Card label="باقیمانده">
-              <span className={remaining > 0 ? 'text-red-600' : 'text-green-600'}>{afghani(remaining)}</span>
+              <Amount value={remaining} unit="افغانی" className={remaining > 0 ? 'text-red-600' : 'text-green-600'} />
             </Card>
           </div>
           <div className="flex items-center justify-between">

@@ -23,6 +23,7 @@ import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
 import Footer from '../kit/components/Footer';
 import PageHeader from '../kit/components/PageHeader';
 import { formatPersianDate } from '../kit/dates';
+import { Amount, Ltr } from '../kit/components/Ltr';
 import { faDate } from '../kit/faDate';
 import { pageBackground } from '../kit/formParts';
 import { runAction } from '../kit/runAction';
@@ -292,28 +293,29 @@ export default function PurchasePage({ onBack }: PurchasePageProps) {
         );
       },
     },
-    { key: 'batch_number', label: 'شماره بچ', render: (p) => <span className="whitespace-nowrap font-mono">{p.batch_number || '-'}</span> },
+    { key: 'batch_number', label: 'شماره بچ', render: (p) => <Ltr className="font-mono">{p.batch_number || '-'}</Ltr> },
     { key: 'date', label: 'تاریخ', sortable: true, render: (p) => formatPersianDate(p.date) },
     { key: 'total_amount', label: 'مبلغ کل', sortable: true, render: (p) => <span className="whitespace-nowrap">{afghani(p.total_amount)}</span> },
-    { key: 'paid', label: 'پرداخت شده', render: (p) => <span className="whitespace-nowrap text-green-600">{afghani(paidOf(paymentsBy[p.id]))}</span> },
+    { key: 'paid', label: 'پرداخت شده', render: (p) => <span className="text-green-600 dark:text-green-400">{afghani(paidOf(paymentsBy[p.id]))}</span> },
     {
       key: 'remaining',
       label: 'باقیمانده',
       render: (p) => {
         const left = remainingOf(p, paymentsBy[p.id]);
-        return <span className={`whitespace-nowrap ${left > 0 ? 'text-red-600' : 'text-green-600'}`}>{afghani(left)}</span>;
+        return <Amount value={left} unit="افغانی" className={left > 0 ? 'text-red-600 dark:text-red-400' : 'text-green-600 dark:text-green-400'} />;
       },
     },
     {
       key: 'notes',
       label: 'یادداشت',
+      minor: true,
       render: (p) => (
         <span title={p.notes ?? ''} className="block max-w-[12rem] truncate">
           {p.notes || '-'}
         </span>
       ),
     },
-    { key: 'created_at', label: 'تاریخ ایجاد', sortable: true, render: (p) => faDate(p.created_at) },
+    { key: 'created_at', label: 'تاریخ ایجاد', sortable: true, minor: true, render: (p) => faDate(p.created_at) },
   ];
 
   const rowButton = (title: string, colour: string, icon: ReactNode, onClick: () => void) => (

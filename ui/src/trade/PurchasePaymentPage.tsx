@@ -162,7 +162,7 @@ export default function PurchasePaymentPage({ onBack }: PurchasePaymentPageProps
     { key: 'rate', label: 'نرخ', sortable: true, render: (p) => String(p.rate) },
     { key: 'total', label: 'مجموع', sortable: true, render: (p) => <span className="font-bold">{p.total.toLocaleString()}</span> },
     { key: 'date', label: 'تاریخ', sortable: true, render: (p) => formatPersianDate(p.date) },
-    { key: 'notes', label: 'یادداشت', render: (p) => p.notes || '-' },
+    { key: 'notes', label: 'یادداشت', wraps: true, render: (p) => p.notes || '-' },
   ];
 
   return (

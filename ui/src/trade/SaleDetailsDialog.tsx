@@ -1,8 +1,9 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useState, type ReactNode } from 'react';
 import { DollarSign, Printer, Trash2, X } from 'lucide-react';
 import { getAccountBalanceByCurrency } from '../commands/money';
 import { createSalePayment, deleteSalePayment, type SaleAdditionalCost, type SaleDetail, type SalePayment } from '../commands/sales';
 import DatePicker from '../kit/components/DatePicker';
+import { Amount, Ltr } from '../kit/components/Ltr';
 import RateInput from '../kit/components/RateInput';
 import Spinner from '../kit/components/Spinner';
 import { formatPersianDate, todayStoredDate } from '../kit/dates';
@@ -39,7 +40,7 @@ export function lineDiscountText(gross: number, type: string | null, value: numb
 
 const emptyPayment = () => ({ account_id: '', currency_id: '', exchange_rate: 1, amount: '', date: todayStoredDate() });
 
-function Card({ label, value }: { label: string; value: string }) {
+function Card({ label, value }: { label: string; value: ReactNode }) {
   return (
     <div className="rounded-2xl bg-gray-50 p-4 dark:bg-gray-900/40">
       <p className="text-xs text-gray-500">{label}</p>
@@ -101,7 +102,7 @@ export default function SaleDetailsDialog({ shown, payments, lists, busy, setBus
 
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50 p-4 backdrop-blur-sm" onClick={onClose}>
-      <div dir="rtl" role="dialog" onClick={(e) => e.stopPropagation()} className="max-h-[90vh] w-full max-w-6xl overflow-y-auto rounded-3xl bg-white p-6 shadow-2xl dark:bg-gray-800">
+      <div dir="rtl" role="dialog" onClick={(e) => e.stopPropagation()} className="max-h-[90vh] w-full max-w-6xl overflow-y-auto rounded-3xl bg-white p-6 shadow-2xl dark:bg-gray-800 dark:text-gray-100">
         <div className="mb-5 flex items-start justify-between">
           <div>
             <h2 className="text-2xl font-bold text-gray-900 dark:text-white">جزئیات فروش</h2>
@@ -120,18 +121,20 @@ export default function SaleDetailsDialog({ shown, payments, lists, busy, setBus
 
         <div className="mb-5 grid grid-cols-2 gap-3 md:grid-cols-5">
           <Card label="مشتری" value={customerName(sale.customer_id)} />
-          <Card label="تاریخ" value={formatPersianDate(sale.date)} />
-          <Card label="مبلغ کل" value={money(sale.total_amount)} />
-          <Card label="باقی مانده" value={money(sale.total_amount - sale.paid_amount)} />
+          <Card label="تاریخ" value={<Ltr>{formatPersianDate(sale.date)}</Ltr>} />
+          <Card label="مبلغ کل" value={<Amount value={sale.total_amount} format={money} />} />
+          <Card label="باقی مانده" value={<Amount value={sale.total_amount - sale.paid_amount} format={money} />} />
           {additional_costs.length > 0 && (
             <div className="rounded-2xl bg-gray-50 p-4 text-sm dark:bg-gray-900/40">
               <p className="text-xs text-gray-500">هزینههای اضافی</p>
               {additional_costs.map((c) => (
                 <p key={c.id}>
-                  {c.name}: {money(c.amount)} افغانی
+                  {c.name}: <Amount value={c.amount} unit="افغانی" format={money} />
                 </p>
               ))}
-              <p className="font-bold">مجموع: {money(costsSum)} افغانی</p>
+              <p className="font-bold">
+                مجموع: <Amount value={costsSum} unit="افغانی" format={money} />
+              </p>
             </div>
           )}
         </div>
@@ -153,7 +156,9 @@ export default function SaleDetailsDialog({ shown, payments, lists, busy, setBus
                 <td className="p-2">{name(units, i.unit_id)}</td>
                 <td className="p-2">{money(i.per_price)}</td>
                 <td className="p-2">{money(i.amount)}</td>
-                <td className="p-2">{lineDiscountText(i.per_price * i.amount, i.discount_type, i.discount_value)}</td>
+                <td className="p-2">
+                  <Ltr>{lineDiscountText(i.per_price * i.amount, i.discount_type, i.discount_value)}</Ltr>
+                </td>
                 <td className="p-2 font-bold">{money(i.total)}</td>
               </tr>
             ))}
@@ -164,7 +169,9 @@ export default function SaleDetailsDialog({ shown, payments, lists, busy, setBus
                 </td>
                 <td className="p-2">{money(s.price)}</td>
                 <td className="p-2">{money(s.quantity)}</td>
-                <td className="p-2">{lineDiscountText(s.price * s.quantity, s.discount_type, s.discount_value)}</td>
+                <td className="p-2">
+                  <Ltr>{lineDiscountText(s.price * s.quantity, s.discount_type, s.discount_value)}</Ltr>
+                </td>
                 <td className="p-2 font-bold">{money(s.total)}</td>
               </tr>
             ))}
@@ -177,19 +184,25 @@ export default function SaleDetailsDialog({ shown, payments, lists, busy, setBus
             {sale.order_discount_amount > 0 && (
               <tr>
                 <td colSpan={5} className="p-2 text-left">مبلغ تخفیف:</td>
-                <td className="p-2 text-red-600">-{money(sale.order_discount_amount)}</td>
+                <td className="p-2 text-red-600">
+                  <Amount value={-sale.order_discount_amount} format={money} />
+                </td>
               </tr>
             )}
             {additional_costs.map((c) => (
               <tr key={`c${c.id}`}>
                 <td colSpan={5} className="p-2 text-left">{c.name}:</td>
-                <td className="p-2">+{money(c.amount)}</td>
+                <td className="p-2">
+                  <Amount value={c.amount} plus format={money} />
+                </td>
               </tr>
             ))}
             <tr>
               <td colSpan={5} className="p-2 text-left font-bold">مبلغ کل:</td>
               <td className="p-2">
-                <span data-detail-total className="rounded-full bg-purple-600 px-3 py-1 text-white">{money(sale.total_amount)} افغانی</span>
+                <span data-detail-total className="whitespace-nowrap rounded-full bg-purple-600 px-3 py-1 text-white">
+                  <Amount value={sale.total_amount} unit="افغانی" format={money} />
+                </span>
               </td>
             </tr>
           </tfoot>
@@ -206,7 +219,7 @@ export default function SaleDetailsDialog({ shown, payments, lists, busy, setBus
                     <DollarSign size={14} />
                   </span>
                   <span className="font-bold">{money(p.amount)}</span>
-                  <span className="text-xs text-gray-500">{formatPersianDate(p.date)}</span>
+                  <Ltr className="text-xs text-gray-500">{formatPersianDate(p.date)}</Ltr>
                 </span>
                 <button type="button" title="حذف" disabled={busy} onClick={() => void removePayment(p.id)} className="rounded-lg bg-red-500 p-2 text-white hover:bg-red-600">
                   <Trash2 size={14} />
@@ -262,14 +275,12 @@ export default function SaleDetailsDialog({ shown, payments, lists, busy, setBus
             {form.account_id && balance !== null && (
               <div data-balance className="text-sm">
                 <p>
-                  موجودی حساب: <span className={balanceTone(balance)}>{money(balance)} {currency?.name}</span>
+                  موجودی حساب: <Amount value={balance} unit={currency?.name} format={money} className={balanceTone(balance)} />
                 </p>
                 {parseFloat(form.amount) > 0 && (
                   <p>
                     موجودی پس از پرداخت:{' '}
-                    <span className={balanceTone(balance + parseFloat(form.amount))}>
-                      {money(balance + parseFloat(form.amount))} {currency?.name}
-                    </span>
+                    <Amount value={balance + parseFloat(form.amount)} unit={currency?.name} format={money} className={balanceTone(balance + parseFloat(form.amount))} />
                   </p>
                 )}
               </div>

@@ -5,6 +5,7 @@ import type { Account, Currency } from '../commands/money';
 import type { Customer, Product, Service, Unit } from '../commands/types';
 import { createSale, createSalePayment, getProductBatches, updateSale, validateDiscountCode, type ProductBatch } from '../commands/sales';
 import DatePicker from '../kit/components/DatePicker';
+import NumberInput from '../kit/components/NumberInput';
 import RateInput from '../kit/components/RateInput';
 import SearchableSelect from '../kit/components/SearchableSelect';
 import { BusyButton, CancelButton, Field, inputClass } from '../kit/formParts';
@@ -63,6 +64,8 @@ const fits = 'shrink-0';
 const grows = 'min-w-[5.5rem] max-w-[10rem] flex-1';
 const two = new Intl.NumberFormat('en-US', { maximumFractionDigits: 2 });
 const money = (n: number) => n.toLocaleString('en-US', { maximumFractionDigits: 3 });
+// A service's quantity: an empty field stands for one.
+const quantityOf = (text: string) => numberOf(text, 1);
 const failure = (err: unknown) => (typeof err === 'string' ? err : err instanceof Error ? err.message : '');
 
 function Section({ title, starred, action, children }: { title: string; starred?: boolean; action?: ReactNode; children: ReactNode }) {
@@ -120,7 +123,7 @@ function DiscountFields({ kind, value, onKind, onValue, kindClass = 'block', val
       </label>
       <label className={valueClass}>
         <span className="mb-1 block text-xs text-gray-500">{kind === 'percent' ? '%' : 'مبلغ ثابت'}</span>
-        <input type="number" step="0.01" min={0} disabled={!kind} value={value} onChange={(e) => onValue(numberOf(e.target.value))} className={small} />
+        <NumberInput step="0.01" min={0} disabled={!kind} value={value} onChange={onValue} className={small} />
       </label>
     </>
   );
@@ -262,7 +265,7 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
         dir="rtl"
         role="dialog"
         onClick={(e) => e.stopPropagation()}
-        className="max-h-[90vh] w-full max-w-[95vw] overflow-y-auto rounded-3xl bg-white p-6 shadow-2xl dark:bg-gray-800"
+        className="max-h-[90vh] w-full max-w-[95vw] overflow-y-auto rounded-3xl bg-white p-6 shadow-2xl dark:bg-gray-800 dark:text-gray-100"
       >
         <h2 className="mb-5 text-2xl font-bold text-gray-900 dark:text-white">{editing ? 'ویرایش' : 'ثبت فروش جدید'}</h2>
         <form
@@ -335,12 +338,11 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
                 </label>
                 <label>
                   <span className="mb-1 block text-xs text-gray-500">مبلغ</span>
-                  <input
-                    type="number"
+                  <NumberInput
                     step="0.01"
                     placeholder="0"
                     value={cost.amount}
-                    onChange={(e) => set('additional_costs', form.additional_costs.map((c, k) => (k === i ? { ...c, amount: numberOf(e.target.value) } : c)))}
+                    onChange={(amount) => set('additional_costs', form.additional_costs.map((c, k) => (k === i ? { ...c, amount } : c)))}
                     className={small}
                   />
                 </label>
@@ -404,16 +406,15 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
                     </label>
                     <label className={grows}>
                       <span className="mb-1 block text-xs text-gray-500">قیمت واحد</span>
-                      <input name="perPrice" type="number" step="0.01" value={line.per_price} onChange={(e) => void setItem(i, 'per_price', numberOf(e.target.value))} className={small} />
+                      <NumberInput name="perPrice" step="0.01" value={line.per_price} onChange={(n) => void setItem(i, 'per_price', n)} className={small} />
                     </label>
                     <label className={grows}>
                       <span className="mb-1 block text-xs text-gray-500">مقدار</span>
-                      <input
+                      <NumberInput
                         name="amount"
-                        type="number"
                         step="0.01"
                         value={line.amount}
-                        onChange={(e) => void setItem(i, 'amount', numberOf(e.target.value))}
+                        onChange={(n) => void setItem(i, 'amount', n)}
                         className={`${small} ${over ? 'border-amber-500 ring-2 ring-amber-400' : ''}`}
                       />
                     </label>
@@ -466,11 +467,11 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
                 </label>
                 <label>
                   <span className="mb-1 block text-xs text-gray-500">قیمت</span>
-                  <input type="number" step="0.01" value={line.price} onChange={(e) => setService(j, 'price', numberOf(e.target.value))} className={small} />
+                  <NumberInput step="0.01" value={line.price} onChange={(n) => setService(j, 'price', n)} className={small} />
                 </label>
                 <label>
                   <span className="mb-1 block text-xs text-gray-500">مقدار</span>
-                  <input type="number" step="0.01" min={0.01} value={line.quantity} onChange={(e) => setService(j, 'quantity', numberOf(e.target.value, 1))} className={small} />
+                  <NumberInput step="0.01" min={0.01} value={line.quantity} rule={quantityOf} onChange={(n) => setService(j, 'quantity', n)} className={small} />
                 </label>
                 <DiscountFields
                   kind={line.discount_type}
@@ -514,14 +515,13 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
               </label>
               <label>
                 <span className="mb-1 block text-xs text-gray-500">{form.order_discount_type === 'percent' ? '%' : 'مبلغ ثابت'}</span>
-                <input
+                <NumberInput
                   name="orderDiscountValue"
-                  type="number"
                   step="0.01"
                   min={0}
                   disabled={!form.order_discount_type}
                   value={form.order_discount_value}
-                  onChange={(e) => set('order_discount_value', numberOf(e.target.value))}
+                  onChange={(n) => set('order_discount_value', n)}
                   className={small}
                 />
               </label>
@@ -544,7 +544,7 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
             </div>
             <label className="block">
               <span className="mb-1 block text-xs text-gray-500">پرداخت شده</span>
-              <input name="paidAmount" type="number" step="0.01" value={form.paid_amount} onChange={(e) => set('paid_amount', numberOf(e.target.value))} className={small} />
+              <NumberInput name="paidAmount" step="0.01" value={form.paid_amount} onChange={(n) => set('paid_amount', n)} className={small} />
             </label>
             <div className="flex justify-between">
               <span>باقی مانده</span>

@@ -32,6 +32,7 @@ import SaleFormDialog, { type SaleLists } from './SaleFormDialog';
 import SaleDetailsDialog, { type ShownSale } from './SaleDetailsDialog';
 import DiscountCodeManager, { emptyCodeForm, loadDiscountCodes, type CodeForm } from './DiscountCodeManager';
 import type { EditedSale } from './saleForm';
+import { Amount } from '../kit/components/Ltr';
 
 interface SalesPageProps {
   onBack: () => void;
@@ -266,12 +267,12 @@ export default function SalesPage({ onBack, onOpenInvoice }: SalesPageProps) {
         const left = s.total_amount - s.paid_amount;
         return (
           <span data-remaining className={left > 0 ? 'font-bold text-red-600 dark:text-red-400' : 'text-gray-500'}>
-            {formatNumber(left)} افغانی
+            <Amount value={left} unit="افغانی" />
           </span>
         );
       },
     },
-    { key: 'created_at', label: 'تاریخ ایجاد', sortable: true, render: (s) => faDate(s.created_at) },
+    { key: 'created_at', label: 'تاریخ ایجاد', sortable: true, minor: true, render: (s) => faDate(s.created_at) },
   ];
 
   return (

@@ -35,7 +35,7 @@ const ltr = (text: string, className = '') => (
 
 const cells: Partial<Record<keyof StockByBatch, (r: StockByBatch) => React.ReactNode>> = {
   product_name: (r) => <span className="font-bold">{r.product_name}</span>,
-  batch_number: (r) => <span className="font-mono">{r.batch_number || '—'}</span>,
+  batch_number: (r) => ltr(r.batch_number || '—', 'font-mono'),
   purchase_date: (r) => formatPersianDate(r.purchase_date),
   expiry_date: (r) => (r.expiry_date ? formatPersianDate(r.expiry_date) : '—'),
   unit_name: (r) => r.unit_name,
@@ -58,7 +58,10 @@ const cells: Partial<Record<keyof StockByBatch, (r: StockByBatch) => React.React
   margin_percent: (r) => ltr(`${one.format(r.margin_percent)}٪`),
 };
 
-const columns: DataTableColumn<StockRow>[] = stockColumns.map(({ key, label }) => ({ key, label, render: cells[key] }));
+// What a window narrower than 1536 px leaves out first: the figures the others are worked out from.
+const minor = new Set<keyof StockByBatch>(['amount', 'per_price', 'cost_price', 'potential_revenue_retail']);
+
+const columns: DataTableColumn<StockRow>[] = stockColumns.map(({ key, label }) => ({ key, label, render: cells[key], minor: minor.has(key) }));
 
 function TotalCard({ label, value, tone }: { label: string; value: number; tone: string }) {
   return (

@@ -11,6 +11,7 @@ import { roleName } from './usersTexts';
 import { pickImage } from '../kit/imageFile';
 import { faDate } from '../kit/faDate';
 import { BackButton, BusyButton, CancelButton, PageSpinner, pageBackground, PicturePicker, RemovablePicture, TextField } from '../kit/formParts';
+import { Ltr } from '../kit/components/Ltr';
 
 interface ProfilePageProps {
   userId: number;
@@ -161,7 +162,9 @@ export default function ProfilePage({ userId, onBack, onProfileUpdate }: Profile
           )}
           <div>
             <h1 className="text-3xl font-black">{user.full_name || user.username}</h1>
-            <p className="text-white/80">@{user.username}</p>
+            <p className="text-white/80">
+              <Ltr>@{user.username}</Ltr>
+            </p>
             <div className="mt-2 flex flex-wrap gap-3 text-sm">
               <span className="rounded-full bg-white/20 px-3 py-1">{roleName(user.role)}</span>
               <span className="rounded-full bg-white/20 px-3 py-1">عضویت: {faDate(user.created_at)}</span>

@@ -36,7 +36,7 @@ export default function UsersDialog({ editing, form, busy, onChange, onSubmit, o
         initial={{ opacity: 0, scale: 0.95, y: 20 }}
         animate={{ opacity: 1, scale: 1, y: 0 }}
         onClick={(e) => e.stopPropagation()}
-        className="max-h-[90vh] w-full max-w-[42rem] overflow-y-auto rounded-3xl bg-white p-8 shadow-2xl dark:bg-gray-800"
+        className="max-h-[90vh] w-full max-w-3xl overflow-y-auto rounded-3xl bg-white p-8 shadow-2xl dark:bg-gray-800 dark:text-gray-100"
       >
         <div className="mb-6 flex items-center gap-4">
           <div className="relative">

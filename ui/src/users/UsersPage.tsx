@@ -27,6 +27,7 @@ import UsersDialog from './UsersDialog';
 import UsersDeleteConfirm from './UsersDeleteConfirm';
 import { pageBackground } from '../kit/formParts';
 import { useCrudPage } from '../kit/useCrudPage';
+import { Ltr } from '../kit/components/Ltr';
 
 interface UsersPageProps {
   onBack: () => void;
@@ -78,7 +79,9 @@ function UserCell({ user }: { user: AppUser }) {
       )}
       <div>
         <p className="font-bold">{user.full_name || user.username}</p>
-        <p className="text-xs text-gray-500 dark:text-gray-400">@{user.username}</p>
+        <p className="text-xs text-gray-500 dark:text-gray-400">
+          <Ltr>@{user.username}</Ltr>
+        </p>
       </div>
     </div>
   );

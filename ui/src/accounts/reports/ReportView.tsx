@@ -5,6 +5,8 @@ import { usePrintedImage } from '../../kit/printedImage';
 import type { ReportData, ReportRow, ReportSection } from './reportTypes';
 import { reportTexts as t } from './reportTexts';
 
+// A value is shown in an isolate of its own direction: a figure ("-42,530", "-596.6٪") reads
+// left to right with its sign in front, a name right to left.
 function cellText(row: ReportRow, key: string): string {
   const value = row[key];
   return value === null || value === undefined || value === '' ? '-' : String(value);
@@ -43,7 +45,9 @@ function Section({ section }: { section: ReportSection }) {
           {section.data.map((item) => (
             <div key={item.label} className="rounded-xl border border-gray-200 bg-gray-50 p-4 dark:border-gray-700 dark:bg-gray-800">
               <p className="text-sm text-gray-500 dark:text-gray-400">{item.label}</p>
-              <p className="mt-1 text-xl font-bold text-gray-900 dark:text-white">{item.value}</p>
+              <p className="mt-1 text-xl font-bold text-gray-900 dark:text-white">
+                <bdi>{item.value}</bdi>
+              </p>
             </div>
           ))}
         </div>
@@ -71,7 +75,7 @@ function Section({ section }: { section: ReportSection }) {
                   <tr key={i} className="odd:bg-white even:bg-gray-50 dark:odd:bg-gray-900 dark:even:bg-gray-800/60">
                     {section.columns.map((column) => (
                       <td key={column.key} className="border border-gray-200 px-3 py-2 dark:border-gray-700">
-                        {cellText(row, column.key)}
+                        <bdi>{cellText(row, column.key)}</bdi>
                       </td>
                     ))}
                   </tr>

@@ -13,6 +13,7 @@ import { companyTexts as t, isCancelled } from './companyTexts';
 import { pickImage } from '../../kit/imageFile';
 import CompanyMaintenance from './CompanyMaintenance';
 import { BackButton, BusyButton, CancelButton, Field, inputClass as input, PageSpinner, pageBackground, TextField } from '../../kit/formParts';
+import { LtrRuns } from '../../kit/components/Ltr';
 
 interface CompanySettingsPageProps {
   onBack: () => void;
@@ -171,7 +172,8 @@ export default function CompanySettingsPage({ onBack, onNavigate }: CompanySetti
         </motion.div>
 
         {onNavigate && (
-          <section className="mb-8">
+          // Positioned, so that its heading is drawn over the banner's shadow while the banner moves in.
+          <section className="relative mb-8">
             <h2 className="mb-4 text-xl font-bold text-gray-900 dark:text-white">{t.quickLinks}</h2>
             <div className="grid grid-cols-1 gap-4 md:grid-cols-3">
               {shortcuts.map(([label, page, icon]) => (
@@ -220,7 +222,9 @@ export default function CompanySettingsPage({ onBack, onNavigate }: CompanySetti
                   </option>
                 ))}
               </select>
-              <p className="mt-2 text-xs text-gray-500 dark:text-gray-400">{t.system.fontHint}</p>
+              <p className="mt-2 text-xs text-gray-500 dark:text-gray-400">
+                <LtrRuns text={t.system.fontHint} />
+              </p>
             </Field>
             <Field label={t.system.autoBackupDir}>
               <div className="flex gap-2">

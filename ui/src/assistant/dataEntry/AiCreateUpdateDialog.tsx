@@ -71,7 +71,7 @@ export default function AiCreateUpdateDialog({ open, onClose, onSuccess }: Props
   return (
     <div className="fixed inset-0 z-[60] flex items-center justify-center p-4" dir="rtl">
       <div className="absolute inset-0 bg-black/50 backdrop-blur-sm" onClick={onClose} data-testid="ai-dialog-backdrop" />
-      <div className="relative flex max-h-[85vh] w-full max-w-2xl flex-col rounded-2xl bg-white shadow-2xl dark:bg-gray-800">
+      <div className="relative flex max-h-[85vh] w-full max-w-2xl flex-col rounded-2xl bg-white shadow-2xl dark:bg-gray-800 dark:text-gray-100">
         <div className="flex items-center justify-between border-b border-gray-200 p-4 dark:border-gray-700">
           <h2 className="text-lg font-bold text-gray-900 dark:text-white">{t.title}</h2>
           <button type="button" aria-label={t.close} onClick={onClose} className="rounded-lg p-1 text-gray-500 hover:bg-gray-100 dark:hover:bg-gray-700">

@@ -23,7 +23,7 @@ export default function PrinterDialog(props: PrinterDialogProps) {
       <div
         role="dialog"
         aria-label={t.dialogTitle}
-        className="w-full max-w-md rounded-2xl bg-white p-6 shadow-2xl dark:bg-gray-800"
+        className="w-full max-w-md rounded-2xl bg-white p-6 shadow-2xl dark:bg-gray-800 dark:text-gray-100"
         onClick={(event) => event.stopPropagation()}
       >
         <h2 className="mb-5 text-lg font-bold text-gray-900 dark:text-white">{t.dialogTitle}</h2>

@@ -5,7 +5,7 @@ import toast from 'react-hot-toast';
 import { FileText } from 'lucide-react';
 import { printSaleReceiptThermal, DEFAULT_PRINTER_PORT } from '../../commands/printing';
 import type { CompanySettings } from '../../commands/types';
-import { formatNumber } from '../../kit/format';
+import { formatNumber, formatSigned } from '../../kit/format';
 import InvoiceClosing from '../../kit/invoice/InvoiceClosing';
 import InvoiceCosts from '../../kit/invoice/InvoiceCosts';
 import InvoiceFrame from '../../kit/invoice/InvoiceFrame';
@@ -106,7 +106,8 @@ export default function SaleInvoice(props: SaleInvoiceProps) {
     setDialogOpen(true);
   }
 
-  const discountCell = (amount: number) => (amount > 0 ? `-${formatNumber(amount)}` : '—');
+  // The sign stays on the left of the digits in a left-to-right run.
+  const discountCell = (amount: number) => (amount > 0 ? <span dir="ltr">{formatSigned(-amount)}</span> : '—');
   let row = 0;
 
   return (
@@ -201,7 +202,10 @@ export default function SaleInvoice(props: SaleInvoiceProps) {
           {discount > 0 && (
             <div className="flex justify-between text-[#b45309]">
               <span>{t.orderDiscount}</span>
-              <span className="font-semibold">-{money(discount, suffix)}</span>
+              <span className="font-semibold">
+                <span dir="ltr">{formatSigned(-discount)}</span>
+                {suffix}
+              </span>
             </div>
           )}
         </div>

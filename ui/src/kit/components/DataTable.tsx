@@ -1,10 +1,11 @@
-import type { ReactNode } from 'react';
+import { useEffect, useRef, type ReactNode } from 'react';
 import { AnimatePresence, motion } from 'framer-motion';
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import Pagination, { type PaginationProps } from './Pagination';
 import Spinner from './Spinner';
 import { listEntrance, listExit } from './listEntrance';
 import { nextSortOrder } from '../pagination';
+import './DataTable.css';
 
 export interface DataTableColumn<T> {
   key: string;
@@ -12,6 +13,10 @@ export interface DataTableColumn<T> {
   sortable?: boolean;
   className?: string;
   render?: (row: T) => ReactNode;
+  /** Shown from 1536 px wide only: a column that gives way first when the window is narrower. */
+  minor?: boolean;
+  /** Free text that may wrap; every other cell keeps its value on one line. */
+  wraps?: boolean;
 }
 
 export interface DataTableProps<T extends { id: number | string }> extends PaginationProps {
@@ -36,10 +41,24 @@ export default function DataTable<T extends { id: number | string }>({
 }: DataTableProps<T>) {
   const span = columns.length + (actions ? 1 : 0);
   const cell = (value: unknown): ReactNode => (value === undefined || value === null ? '' : (value as ReactNode));
+  const shown = (column: DataTableColumn<T>) => (column.minor ? 'hidden 2xl:table-cell' : '');
+  const scroller = useRef<HTMLDivElement>(null);
+
+  // Whether the table is wider than its box: only then do the actions hold to the left edge.
+  useEffect(() => {
+    const box = scroller.current;
+    if (!box) return;
+    const mark = () => box.toggleAttribute('data-overflow', box.scrollWidth > box.clientWidth + 1);
+    const observer = new ResizeObserver(mark);
+    observer.observe(box);
+    if (box.firstElementChild) observer.observe(box.firstElementChild);
+    mark();
+    return () => observer.disconnect();
+  }, []);
 
   return (
     <div className="space-y-4">
-      <div className="overflow-x-auto rounded-3xl border border-gray-200 bg-white/50 shadow-xl backdrop-blur-xl dark:border-gray-700 dark:bg-gray-800/50">
+      <div ref={scroller} className="table-scroll overflow-x-auto rounded-3xl border border-gray-200 bg-white/50 shadow-xl backdrop-blur-xl dark:border-gray-700 dark:bg-gray-800/50">
         <table className="w-full text-right">
           <thead className="border-b border-gray-200 dark:border-gray-700">
             <tr>
@@ -47,7 +66,7 @@ export default function DataTable<T extends { id: number | string }>({
                 <th
                   key={column.key}
                   onClick={column.sortable && onSort ? () => onSort(column.key, nextSortOrder(column.key, sortBy, sortOrder)) : undefined}
-                  className={`px-6 py-4 text-sm font-semibold text-gray-600 dark:text-gray-300 ${
+                  className={`whitespace-nowrap px-4 py-4 text-sm font-semibold text-gray-600 xl:px-6 dark:text-gray-300 ${shown(column)} ${
                     column.sortable ? 'cursor-pointer hover:bg-gray-100/60 dark:hover:bg-gray-700/60' : ''
                   } ${column.className ?? ''}`}
                 >
@@ -62,7 +81,7 @@ export default function DataTable<T extends { id: number | string }>({
                   </span>
                 </th>
               ))}
-              {actions && <th className="px-6 py-4 text-sm font-semibold text-gray-600 dark:text-gray-300">عملیات</th>}
+              {actions && <th className="table-actions whitespace-nowrap px-4 py-4 text-sm font-semibold text-gray-600 xl:px-6 dark:text-gray-300">عملیات</th>}
             </tr>
           </thead>
           <tbody>
@@ -90,11 +109,11 @@ export default function DataTable<T extends { id: number | string }>({
                     className="border-b border-gray-100 text-gray-800 last:border-0 hover:bg-purple-50/50 dark:border-gray-700/50 dark:text-gray-200 dark:hover:bg-purple-900/20"
                   >
                     {columns.map((column) => (
-                      <td key={column.key} className="px-6 py-4 text-sm">
+                      <td key={column.key} className={`px-4 py-4 text-sm xl:px-6 ${column.wraps ? '' : 'whitespace-nowrap'} ${shown(column)}`}>
                         {column.render ? column.render(row) : cell((row as Record<string, unknown>)[column.key])}
                       </td>
                     ))}
-                    {actions && <td className="px-6 py-4 text-sm">{actions(row)}</td>}
+                    {actions && <td className="table-actions px-4 py-4 text-sm xl:px-6">{actions(row)}</td>}
                   </motion.tr>
                 ))}
               </AnimatePresence>

@@ -1,0 +1,211 @@
+// The screens as a new shop owner meets them in a window 1024 px wide: every list keeps its
+// row actions in reach, a number field keeps what is typed, signed figures and "@name" read
+// left to right inside the right-to-left page, and the dark theme reaches a dialog's text.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { By, Key, Select, until } from 'selenium-webdriver';
+import { dashboard, openDashboardCard, openSignedIn } from '../lib/flows.js';
+import { seed } from '../lib/bridge.js';
+
+const owner = { username: 'shopowner', email: 'owner@example.com', password: 'owner-pass-1' };
+const FORM = "//div[@role='dialog'][.//h2[normalize-space(.)='ثبت فروش جدید']]";
+const DETAIL = "//div[@role='dialog'][.//h2[normalize-space(.)='جزئیات فروش']]";
+
+// Every list with the card that opens it and a text its page shows once loaded.
+const lists = [
+  { card: 'مدیریت خریداری', row: 'BATCH-000001' },
+  { card: 'مدیریت مشتری ها', row: 'حمید کریمی' },
+  { card: 'تمویل کننده ها', row: 'کریم احمدی' },
+  { card: 'مدیریت اجناس', row: 'چای سبز' },
+  { card: 'مدیریت فروشات', row: '#1' },
+];
+
+// Each row's buttons that are not inside the window or not on top where they are drawn, as
+// "row n: title". The page is scrolled up and down only, as far as a button needs.
+const OUT_OF_REACH = `const out = [];
+  const rows = [...document.querySelectorAll('tbody tr')].filter((row) => row.querySelector('button'));
+  rows.forEach((row, n) => row.querySelectorAll('button').forEach((button) => {
+    let r = button.getBoundingClientRect();
+    window.scrollBy(0, r.top + r.height / 2 - innerHeight / 2);
+    r = button.getBoundingClientRect();
+    const x = r.left + r.width / 2;
+    const y = r.top + r.height / 2;
+    const scroller = button.closest('.overflow-x-auto')?.getBoundingClientRect() ?? { left: 0, right: innerWidth };
+    const inside = r.left >= Math.max(0, scroller.left) && r.right <= Math.min(innerWidth, scroller.right);
+    const hit = document.elementFromPoint(x, y);
+    if (!inside || !hit || !button.contains(hit)) out.push('row ' + n + ': ' + (button.title || button.textContent.trim()));
+  }));
+  return { rows: rows.length, out };`;
+
+// The characters of an element's text as drawn, left to right, keeping only `kept`.
+const DRAWN = `const [element, kept] = arguments;
+  const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+  const drawn = [];
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    for (let i = 0; i < node.data.length; i += 1) {
+      if (!kept.includes(node.data[i])) continue;
+      const range = document.createRange();
+      range.setStart(node, i);
+      range.setEnd(node, i + 1);
+      drawn.push([range.getBoundingClientRect().left, node.data[i]]);
+    }
+  }
+  return drawn.sort((a, b) => a[0] - b[0]).map(([, c]) => c).join('');`;
+
+// The contrast ratio of an element's text colour against the background it is drawn on
+// (the nearest ancestor with a colour of its own), each colour read back as a canvas paints it.
+const CONTRAST = `const [element] = arguments;
+  const canvas = document.createElement('canvas');
+  canvas.width = canvas.height = 1;
+  const context = canvas.getContext('2d', { willReadFrequently: true });
+  const rgb = (colour) => {
+    context.clearRect(0, 0, 1, 1);
+    context.fillStyle = colour;
+    context.fillRect(0, 0, 1, 1);
+    return [...context.getImageData(0, 0, 1, 1).data];
+  };
+  let back = element;
+  while (back && rgb(getComputedStyle(back).backgroundColor)[3] < 250) back = back.parentElement;
+  const luminance = ([r, g, b]) => {
+    const linear = (c) => ((c /= 255) <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  const [a, b] = [luminance(rgb(getComputedStyle(element).color)), luminance(rgb(getComputedStyle(back).backgroundColor))];
+  return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);`;
+
+describe('screens', () => {
+  let group;
+  let app;
+
+  const backToDashboard = async () => {
+    await app.press('بازگشت به داشبورد');
+    await app.text(dashboard.sections);
+  };
+  const drawn = async (element, kept) => app.run(DRAWN, element, kept);
+  const openDetail = async () => {
+    await openDashboardCard(app, 'مدیریت فروشات');
+    const row = await app.visible(By.xpath("//tr[td[normalize-space(.)='#1']]"), 'the sale row');
+    await (await row.findElement(By.css("button[title='مشاهده']"))).click();
+    return app.visible(By.xpath(DETAIL), 'the sale details');
+  };
+
+  before(async () => {
+    ({ group, app } = await openSignedIn('screens', owner));
+    await app.driver.manage().window().setRect({ width: 1024, height: 700 });
+    await seed(app, [
+      ["INSERT INTO customers (id, full_name, phone, address, email) VALUES (1, 'حمید کریمی', '0700123456', 'کابل، کارته سه، سرک دوم', 'hamid@example.com')"],
+      ["INSERT INTO suppliers (id, full_name, phone, address, email) VALUES (1, 'کریم احمدی', '0799123456', 'هرات، جاده ولایت', 'karim@example.com')"],
+      ["INSERT INTO products (id, name, unit, bar_code) VALUES (1, 'چای سبز', 'جعبه', '8901234567890')"],
+      ["INSERT INTO purchases (id, supplier_id, date, batch_number, currency_id, total_amount, notes) VALUES (1, 1, '2026-01-10', 'BATCH-000001', 1, 8470, 'خرید اول سال برای دکان')"],
+      ['INSERT INTO purchase_items (id, purchase_id, product_id, unit_id, per_price, amount, total, per_unit, wholesale_price, retail_price) VALUES (1, 1, 1, 1, 84.7, 100, 8470, 1, 120, 130)'],
+      // 1,000 of goods less 130 of discount plus 50 of freight; 1,120 paid, so 200 paid over.
+      ["INSERT INTO sales (id, customer_id, date, currency_id, exchange_rate, total_amount, paid_amount, order_discount_type, order_discount_value, order_discount_amount) VALUES (1, 1, '2026-01-12', 1, 1, 920, 1120, 'fixed', 130, 130)"],
+      ['INSERT INTO sale_items (sale_id, product_id, unit_id, per_price, amount, total, purchase_item_id) VALUES (1, 1, 1, 125, 8, 1000, 1)'],
+      ["INSERT INTO sale_additional_costs (sale_id, name, amount) VALUES (1, 'کرایه', 50)"],
+      ["INSERT INTO sale_payments (sale_id, currency_id, exchange_rate, amount, base_amount, date) VALUES (1, 1, 1, 1120, 1120, '2026-01-12')"],
+    ]);
+  });
+  after(async () => {
+    await group?.close();
+  });
+
+  test('at 1024 px every list opens at its top and keeps each row action inside the window', async () => {
+    for (const [n, { card, row }] of lists.entries()) {
+      // The dashboard is scrolled to the card; the list opens at its top all the same.
+      await openDashboardCard(app, card);
+      await app.until(until.elementLocated(By.xpath("//button[normalize-space(.)='بازگشت به داشبورد']")), `the page of "${card}"`);
+      assert.equal(await app.run('return Math.round(document.scrollingElement.scrollTop);'), 0, `${card}: opened scrolled`);
+      // Once the row has come in: a row still moving in holds its cells where it draws them.
+      await app.settled(await app.visible(By.xpath(`//tbody/tr[contains(normalize-space(.), '${row}')]`), `the row of ${row}`));
+      const { rows, out } = await app.run(OUT_OF_REACH);
+      await app.screenshot(`list-${n + 1}`, null, { top: false });
+      assert.ok(rows > 0, `${card}: no row with actions`);
+      assert.deepEqual(out, [], `${card}: actions out of reach`);
+      await backToDashboard();
+    }
+  });
+
+  test('an emptied sale-line quantity and discount keep exactly what is typed', async () => {
+    await openDashboardCard(app, 'مدیریت فروشات');
+    await app.pressFor('ثبت فروش جدید', until.elementLocated(By.xpath(FORM)), 'the sale form');
+    const form = await app.visible(By.xpath(FORM), 'the sale form');
+    await new Select(await form.findElement(By.css('select[name=customer]'))).selectByVisibleText('حمید کریمی');
+    await app.press('افزودن آیتم');
+    await app.press('انتخاب محصول');
+    await (await app.visible(By.xpath("//button[starts-with(normalize-space(.), 'چای سبز')]"), 'the product option')).click();
+    await app.until(async () => (await (await form.findElement(By.css('input[name=perPrice]'))).getAttribute('value')) === '130', 'the retail price');
+
+    const quantity = await form.findElement(By.css('input[name=amount]'));
+    await app.scrollTo(quantity);
+    await quantity.click();
+    await quantity.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+    assert.equal(await quantity.getAttribute('value'), '', 'an emptied quantity stays empty');
+    await quantity.sendKeys('2');
+    assert.equal(await quantity.getAttribute('value'), '2');
+    await quantity.sendKeys('.5');
+    assert.equal(await quantity.getAttribute('value'), '2.5');
+
+    const kind = (await form.findElements(By.xpath(".//select[option[@value='percent']]")))[0];
+    await new Select(kind).selectByVisibleText('درصد');
+    const discount = await kind.findElement(By.xpath('ancestor::label/following-sibling::label[1]//input'));
+    await discount.click();
+    await discount.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+    assert.equal(await discount.getAttribute('value'), '');
+    await discount.sendKeys('10');
+    assert.equal(await discount.getAttribute('value'), '10');
+    // 2.5 × 130 less 10 %.
+    assert.equal((await (await form.findElement(By.css('[data-line-total]'))).getText()).trim(), '292.5');
+
+    // Empty means 0 once the field is left.
+    await discount.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+    await quantity.click();
+    assert.equal(await discount.getAttribute('value'), '0');
+    assert.equal((await (await form.findElement(By.css('[data-line-total]'))).getText()).trim(), '325');
+    await app.press('لغو');
+    await backToDashboard();
+  });
+
+  test('a negative figure has its sign on the left, "@name" its at sign', async () => {
+    const detail = await openDetail();
+    const discount = await detail.findElement(By.xpath(".//tr[td[normalize-space(.)='مبلغ تخفیف:']]/td[2]"));
+    assert.equal(await drawn(discount, '-+0123456789,'), '-130');
+    const freight = await detail.findElement(By.xpath(".//tr[td[normalize-space(.)='کرایه:']]/td[2]"));
+    assert.equal(await drawn(freight, '-+0123456789,'), '+50');
+    const remaining = await detail.findElement(By.xpath(".//div[p[normalize-space(.)='باقی مانده']]/p[2]"));
+    assert.equal(await drawn(remaining, '-+0123456789,'), '-200');
+    await app.press('بستن');
+    await backToDashboard();
+
+    await openDashboardCard(app, 'مدیریت مشتری ها');
+    const cell = await app.visible(By.xpath("//tr[.//*[normalize-space(.)='حمید کریمی']]/td[contains(., '-200')]"), 'the remaining total');
+    assert.equal(await drawn(cell, '-0123456789,'), '-200');
+    await backToDashboard();
+
+    await openDashboardCard(app, 'مدیریت کاربران');
+    const handle = await app.visible(By.xpath("//p[normalize-space(.)='@shopowner']"), 'the user handle');
+    assert.equal(await drawn(handle, '@shopowner'), '@shopowner');
+    await backToDashboard();
+  });
+
+  test('in the dark theme the sale details read light on their dark panel', async () => {
+    await app.press(dashboard.toDark);
+    assert.match(await app.rootClasses(), /\bdark\b/);
+    const detail = await openDetail();
+    const texts = [
+      ".//td[normalize-space(.)='چای سبز']",
+      ".//td[normalize-space(.)='جمع جزء:']",
+      ".//h3[normalize-space(.)='تاریخچه پرداختها']",
+      ".//*[@data-payment]//span[contains(@class, 'font-bold')]",
+      ".//h3[normalize-space(.)='افزودن پرداخت']",
+    ];
+    for (const path of texts) {
+      const element = await detail.findElement(By.xpath(path));
+      const ratio = await app.run(CONTRAST, element);
+      assert.ok(ratio >= 4.5, `${path}: contrast ${ratio.toFixed(2)} against the panel`);
+    }
+    await app.screenshot('sale-details-dark', detail, { top: false });
+    await app.press('بستن');
+    await backToDashboard();
+    await app.press(dashboard.toLight);
+  });
+});
