@@ -62,20 +62,32 @@ json entry_lines(std::int64_t debited, std::int64_t credited, double amount) {
   return json::array({{debited, 1, amount, 0, 1, "debit"}, {credited, 1, 0, amount, 1, "credit"}});
 }
 
-TEST(SameRows, ThreeTillsSavingOneManualEntryKeepEveryBalanceOnItsLines) {
-  auto opened = Books::open();
-  ASSERT_TRUE(opened.has_value()) << opened.error();
-  Books& books = **opened;
+// Books and three more tills over them, each with a connection of its own.
+class SameRows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto opened = Books::open();
+    ASSERT_TRUE(opened.has_value()) << opened.error();
+    books_ = std::move(*opened);
+    auto tills = open_tills(*books_, kTills);
+    ASSERT_TRUE(tills.has_value()) << tills.error();
+    tills_ = std::move(*tills);
+  }
+
+  std::unique_ptr<Books> books_;
+  Tills tills_;
+};
+
+TEST_F(SameRows, ThreeTillsSavingOneManualEntryKeepEveryBalanceOnItsLines) {
+  Books& books = *books_;
   auto entry = new_manual_entry(books.app());
   ASSERT_TRUE(entry.has_value()) << entry.error();
-  auto tills = open_tills(books, kTills);
-  ASSERT_TRUE(tills.has_value()) << tills.error();
 
   // Each till moves other accounts, so a line given back twice or never shows.
   const std::pair<std::int64_t, std::int64_t> sides[kTills] = {{1, 5}, {3, 5}, {1, 4}};
   for (int round = 0; round < 10; ++round) {
     Tally tally;
-    on_every_till(*tills, [&](std::size_t i, commands::AppState& app) {
+    on_every_till(tills_, [&](std::size_t i, commands::AppState& app) {
       const json save{{"entryId", *entry},
                       {"newLines", entry_lines(sides[i].first, sides[i].second, 10.0 * (round + 1) + i)}};
       tally.note("update_journal_entry", commands::dispatch_command(app, "update_journal_entry", save.dump()), {});
@@ -115,16 +127,12 @@ struct RacingCreate {
 
 constexpr int kCreatesPerTill = 40;
 
-TEST(SameRows, CreatesRacingOnOnePurchaseExpenseAndDeductionAnswerTheirOwnRows) {
-  auto opened = Books::open();
-  ASSERT_TRUE(opened.has_value()) << opened.error();
-  Books& books = **opened;
+TEST_F(SameRows, CreatesRacingOnOnePurchaseExpenseAndDeductionAnswerTheirOwnRows) {
+  Books& books = *books_;
   auto employee = insert_row(books.checker(),
                              "INSERT INTO employees (full_name, phone, address) VALUES "
                              "('Ahmad', '0799', 'Kabul')");
   ASSERT_TRUE(employee.has_value()) << employee.error();
-  auto tills = open_tills(books, kTills);
-  ASSERT_TRUE(tills.has_value()) << tills.error();
 
   // Amounts no other call sends: an answer with another amount is another call's row.
   const RacingCreate creates[] = {
@@ -163,7 +171,7 @@ TEST(SameRows, CreatesRacingOnOnePurchaseExpenseAndDeductionAnswerTheirOwnRows) 
   Answers answers;
   for (const auto& create : creates) {
     const bool against_rewrite = std::string_view(create.command) == "create_purchase_item";
-    on_every_till(*tills, [&](std::size_t i, commands::AppState& app) {
+    on_every_till(tills_, [&](std::size_t i, commands::AppState& app) {
       for (int step = 0; step < kCreatesPerTill; ++step) {
         if (against_rewrite && i == 0) {
           tally.note("update_purchase", commands::dispatch_command(app, "update_purchase", rewrite.dump()), kBusiness);
@@ -184,12 +192,8 @@ TEST(SameRows, CreatesRacingOnOnePurchaseExpenseAndDeductionAnswerTheirOwnRows) 
   EXPECT_EQ(check_books(books.checker()), Violations{});
 }
 
-TEST(SameRows, DeletingASaleWhileTillsPayAndAddLinesToItMeetsNoDeadlock) {
-  auto opened = Books::open();
-  ASSERT_TRUE(opened.has_value()) << opened.error();
-  Books& books = **opened;
-  auto tills = open_tills(books, kTills);
-  ASSERT_TRUE(tills.has_value()) << tills.error();
+TEST_F(SameRows, DeletingASaleWhileTillsPayAndAddLinesToItMeetsNoDeadlock) {
+  Books& books = *books_;
 
   Tally tally;
   for (int round = 0; round < 12; ++round) {
@@ -197,7 +201,7 @@ TEST(SameRows, DeletingASaleWhileTillsPayAndAddLinesToItMeetsNoDeadlock) {
                            "INSERT INTO sales (customer_id, date, currency_id, total_amount) VALUES (1, '2024-06-01', "
                            "1, 0)");
     ASSERT_TRUE(sale.has_value()) << sale.error();
-    on_every_till(*tills, [&](std::size_t i, commands::AppState& app) {
+    on_every_till(tills_, [&](std::size_t i, commands::AppState& app) {
       const std::pair<std::string, json> calls[kTills] = {
           {"delete_sale", {{"id", *sale}}},
           {"create_sale_payment",
@@ -228,17 +232,13 @@ TEST(SameRows, DeletingASaleWhileTillsPayAndAddLinesToItMeetsNoDeadlock) {
   EXPECT_EQ(check_books(books.checker()), Violations{});
 }
 
-TEST(SameRows, TillsSavingCompanySettingsOnAnEmptyTableLeaveOneRow) {
-  auto opened = Books::open();
-  ASSERT_TRUE(opened.has_value()) << opened.error();
-  Books& books = **opened;
-  auto tills = open_tills(books, kTills);
-  ASSERT_TRUE(tills.has_value()) << tills.error();
+TEST_F(SameRows, TillsSavingCompanySettingsOnAnEmptyTableLeaveOneRow) {
+  Books& books = *books_;
 
   Tally tally;
   for (int round = 0; round < 5; ++round) {
     ASSERT_TRUE(books.checker().execute("DELETE FROM company_settings").has_value());
-    on_every_till(*tills, [&](std::size_t i, commands::AppState& app) {
+    on_every_till(tills_, [&](std::size_t i, commands::AppState& app) {
       const json settings{{"name", "till " + std::to_string(i)}};
       tally.note("update_company_settings", commands::dispatch_command(app, "update_company_settings", settings.dump()),
                  {});
@@ -302,24 +302,20 @@ json with(json body, const char* key, json value) {
   return body;
 }
 
-TEST(SameRows, ThreeTillsEditingDeletingAndCreatingOnTheSameRowsRefuseOnlyForBusinessReasons) {
+TEST_F(SameRows, ThreeTillsEditingDeletingAndCreatingOnTheSameRowsRefuseOnlyForBusinessReasons) {
   const char* text = std::getenv("KORVEL_SAME_ROWS_STEPS");
   const int steps = text != nullptr && *text != '\0' ? std::atoi(text) : 120;
-  auto opened = Books::open();
-  ASSERT_TRUE(opened.has_value()) << opened.error();
-  Books& books = **opened;
+  Books& books = *books_;
   auto employee = insert_row(books.checker(),
                              "INSERT INTO employees (full_name, phone, address) VALUES "
                              "('Ahmad', '0799', 'Kabul')");
   ASSERT_TRUE(employee.has_value()) << employee.error();
   auto entry = new_manual_entry(books.app());
   ASSERT_TRUE(entry.has_value()) << entry.error();
-  auto tills = open_tills(books, kTills);
-  ASSERT_TRUE(tills.has_value()) << tills.error();
 
   Tally tally;
   Pool pool;
-  on_every_till(*tills, [&](std::size_t i, commands::AppState& app) {
+  on_every_till(tills_, [&](std::size_t i, commands::AppState& app) {
     std::mt19937_64 rng(20261227 + i);
     auto call = [&](const std::string& command, const json& args) {
       auto answer = commands::dispatch_command(app, command, args.dump());
