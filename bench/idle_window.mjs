@@ -14,7 +14,8 @@
 // Then, second by second over ten seconds from the action, what opening the dashboard (by
 // signing in), the sales page, the sale form, the products and users pages, a one-pixel
 // scroll and a pointer move on the dashboard cost, and the core-seconds until the window is
-// still. KORVEL_BENCH_ONLY=settling runs just these.
+// still, and the width the window's own scroll bar takes on the dashboard. KORVEL_BENCH_ONLY=settling
+// runs just these.
 // KORVEL_BENCH_SALES (default 10000) sales of this year are written before the list screens.
 // The app's own server listens on the end-to-end port, so the run takes the end-to-end lock.
 import { spawnSync } from 'node:child_process';
@@ -178,6 +179,17 @@ const settlingCases = [
   },
 ];
 
+// The window's own scroll bar where the page draws it (an overlay bar of the engine takes no
+// width), and whether the dashboard's five figures still share one row beside it.
+const rootBar = (app) =>
+  app.run(`const grid = document.querySelector('main > div.grid');
+           const tops = new Set([...grid.children].map((c) => Math.round(c.getBoundingClientRect().top)));
+           return { width: innerWidth, bar: innerWidth - document.documentElement.clientWidth, rows: tops.size };`);
+
+function printRootBar({ width, bar, rows }) {
+  console.log(`\nthe dashboard at ${width} px: the window's own scroll bar takes ${bar} px; the five figures stand in ${rows} row(s)   (goal: a bar, one row)`);
+}
+
 async function settling(app, group) {
   const measured = [];
   for (const step of settlingCases) {
@@ -202,9 +214,11 @@ async function settlingOnly() {
     const app = await group.launch({ env: extraEnvironment() });
     await waitForLogin(app, FIRST_START);
     await register(app, ACCOUNT);
+    const bar = await rootBar(app);
     for (const step of salesSeed(new Date().getFullYear(), SALES)) await command(app, 'db_execute', step);
     const measured = await settling(app, group);
     await group.quit();
+    printRootBar(bar);
     printSettlings(measured);
   } finally {
     await group.close();
@@ -240,6 +254,7 @@ async function main() {
     const loginCpu = await idleCpu(app, group);
     const loginTrip = await roundTrip(app);
     await register(app, ACCOUNT);
+    const bar = await rootBar(app);
     const dashboardCpu = await idleCpu(app, group);
     const memory = memoryOf(watched(app, group).filter(({ name }) => !name.startsWith('Xvfb')));
     const dashboardTrip = await roundTrip(app);
@@ -273,6 +288,7 @@ async function main() {
     printCpu(`login screen after the second start, from the moment it stood still, over ${SAMPLE_MS / 1000} s`, secondLoginCpu, '<= 0.1 %');
     printCpu(`floor: a static page in WebKitGTK's own browser, ${after}`, floor.cpu);
 
+    printRootBar(bar);
     printSettlings(settled);
 
     const ours = printMemory('memory on the dashboard', memory);

@@ -120,7 +120,10 @@ export default function Dashboard(props: DashboardProps) {
     <div dir="rtl" className="flex min-h-screen flex-col bg-gradient-to-br from-gray-50 via-purple-50/40 to-blue-50/40 text-gray-900 dark:from-gray-900 dark:via-gray-900 dark:to-gray-800 dark:text-white">
       <Header {...props} />
       <main className="mx-auto w-full max-w-7xl flex-1 px-6 py-8">
-        <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-5">
+        {/* The columns step up 16 px before the usual widths: the window's own scroll bar, where
+            the page draws it, is not counted in the width, and at 1024 and 1280 px the rows
+            keep their three and five columns with it. */}
+        <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 min-[63rem]:grid-cols-3 min-[79rem]:grid-cols-5">
           {statCards.map((card, n) => {
             const Icon = card.icon;
             return (
@@ -137,7 +140,7 @@ export default function Dashboard(props: DashboardProps) {
           })}
         </div>
         <h2 className="mb-6 mt-12 text-xl font-bold">بخش های سیستم</h2>
-        <div className="grid grid-cols-1 gap-4 md:grid-cols-2 lg:grid-cols-3">
+        <div className="grid grid-cols-1 gap-4 md:grid-cols-2 min-[63rem]:grid-cols-3">
           {menu.map((item, n) => (
             <MenuCard key={item.page} item={item} index={n} onOpen={open} />
           ))}
