@@ -4,7 +4,7 @@ import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, createElement } from 'react';
 import { createRoot } from 'react-dom/client';
-import { cpuIdleRestMs, idleRestFor, watchMotionRest } from './motionRest';
+import { watchMotionRest } from './motionRest';
 import { useMotionRest } from './useMotionRest';
 
 // A reduced-motion preference the test can flip, with the change event the page listens to.
@@ -67,39 +67,22 @@ describe('the decorations rest', () => {
     expect(preference.listeners.size).toBe(0);
   });
 
-  it('after the idle time without input when one is given, until the next input', () => {
+  it('never for idleness, nor does input move the mark', () => {
     fakeReducedMotion(false);
     vi.useFakeTimers();
-    const stop = watchMotionRest(root, { idleMs: 1000 });
-    vi.advanceTimersByTime(999);
+    const stop = watchMotionRest(root);
+    vi.advanceTimersByTime(600_000);
     expect(motion()).toBe('run');
-    document.dispatchEvent(new Event('keydown'));
-    vi.advanceTimersByTime(999);
-    expect(motion()).toBe('run');
-    vi.advanceTimersByTime(1);
-    expect(motion()).toBe('rest');
-    document.dispatchEvent(new Event('pointermove'));
-    expect(motion()).toBe('run');
-    // Input does not wake a hidden window's decorations.
     setVisibility('hidden');
     document.dispatchEvent(new Event('pointerdown'));
     expect(motion()).toBe('rest');
     stop();
   });
 
-  it('never for idleness without an idle time', () => {
-    fakeReducedMotion(false);
-    vi.useFakeTimers();
-    const stop = watchMotionRest(root);
-    vi.advanceTimersByTime(600_000);
-    expect(motion()).toBe('run');
-    stop();
-  });
-
   it('no more once stopped: the mark and the listeners are gone', () => {
     fakeReducedMotion(false);
     vi.useFakeTimers();
-    const stop = watchMotionRest(root, { idleMs: 1000 });
+    const stop = watchMotionRest(root);
     stop();
     expect(motion()).toBeUndefined();
     setVisibility('hidden');
@@ -108,34 +91,31 @@ describe('the decorations rest', () => {
   });
 });
 
-describe('the idle rest', () => {
-  it.each([
-    ['cpu', { idleMs: cpuIdleRestMs }],
-    ['gpu', {}],
-    [undefined, {}],
-  ])('where the shell marks the painting %s is %o', (painting, expected) => {
-    if (painting) root.dataset.painting = painting;
-    expect(idleRestFor(document)).toEqual(expected);
-  });
-
-  it('is taken by a mounted screen on the processor path and dropped when it unmounts', async () => {
-    (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-    fakeReducedMotion(false);
-    vi.useFakeTimers();
-    root.dataset.painting = 'cpu';
-    const host = document.createElement('div');
-    const view = createRoot(host);
-    const Screen = () => {
-      useMotionRest();
-      return null;
-    };
-    await act(async () => view.render(createElement(Screen)));
-    expect(motion()).toBe('run');
-    await act(async () => vi.advanceTimersByTime(cpuIdleRestMs));
-    expect(motion()).toBe('rest');
-    await act(async () => view.unmount());
-    expect(motion()).toBeUndefined();
-  });
+// On the processor's path the stylesheet keeps the decorations still; a flip of the root's
+// mark would restyle and repaint the whole window, so idleness and input leave it alone.
+it('keeps the root mark of a mounted screen steady on the processor path and drops it on unmount', async () => {
+  (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+  fakeReducedMotion(false);
+  vi.useFakeTimers();
+  root.dataset.painting = 'cpu';
+  const host = document.createElement('div');
+  const view = createRoot(host);
+  const Screen = () => {
+    useMotionRest();
+    return null;
+  };
+  await act(async () => view.render(createElement(Screen)));
+  const marks: (string | undefined)[] = [];
+  const observer = new MutationObserver(() => marks.push(motion()));
+  observer.observe(root, { attributes: true, attributeFilter: ['data-motion'] });
+  await act(async () => vi.advanceTimersByTime(10_000));
+  document.dispatchEvent(new Event('pointermove'));
+  await act(async () => vi.advanceTimersByTime(10_000));
+  expect(motion()).toBe('run');
+  await act(async () => view.unmount());
+  await Promise.resolve();
+  observer.disconnect();
+  expect(marks).toEqual([undefined]);
 });
 
 // The never-ending decorations may only move what the compositor moves without repainting.

@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
-import { idleRestFor, watchMotionRest } from './motionRest';
+import { watchMotionRest } from './motionRest';
 
 /** While the calling screen is shown, its never-ending decorations rest when nobody sees them. */
 export function useMotionRest(): void {
-  useEffect(() => watchMotionRest(document.documentElement, idleRestFor(document)), []);
+  useEffect(() => watchMotionRest(document.documentElement), []);
 }
