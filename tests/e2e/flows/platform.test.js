@@ -70,7 +70,9 @@ describe('platform', () => {
 
   before(async () => {
     group = await openGroup('platform');
-    app = await group.launch();
+    // Painted on the processor whatever the machine has, so that the still-window case
+    // always runs on the path where every frame costs the processor.
+    app = await group.launch({ env: { KORVEL_RENDERING: 'cpu' } });
     await waitForLogin(app, FIRST_START);
   });
   after(async () => {
@@ -144,11 +146,8 @@ describe('platform', () => {
     await logout(app);
   });
 
-  test('painted on the processor, a screen with a header stands still through a click, without blur', async (t) => {
-    if ((await app.run('return document.documentElement.dataset.painting;')) !== 'cpu') {
-      t.skip('the window paints on the GPU here');
-      return;
-    }
+  test('painted on the processor, a screen with a header stands still through a click, without blur', async () => {
+    assert.equal(await app.run('return document.documentElement.dataset.painting;'), 'cpu');
     await loginAs(app, 'still', 'still-pass');
     await app.toastsGone();
     // The users page: a header with its decorations, a table, and a status dot per account.
