@@ -48,7 +48,9 @@ describe('reports', () => {
     await app.run('arguments[0].scrollIntoView({block: "start"});', card);
     await app.screenshot(name, card, { top: false });
   };
+  // The last report's toast may still be up, and it reads as this one's: it goes first.
   const generate = async () => {
+    await app.toastsGone();
     await app.press(t.generate);
     await app.toast(t.generated);
   };
@@ -116,7 +118,9 @@ describe('reports', () => {
     await chooseReport(t.profit);
     await new Select(await app.visible(By.css('select[data-group-by]'), 'grouping')).selectByVisibleText('بر اساس ماه');
     await generate();
-    const rows = await app.driver.findElements(By.xpath("//section[h3[normalize-space(.)='سود بر اساس ماه']]//tbody/tr"));
+    const months = By.xpath("//section[h3[normalize-space(.)='سود بر اساس ماه']]//tbody/tr");
+    await app.visible(months, 'the months of the profit report');
+    const rows = await app.driver.findElements(months);
     assert.equal(rows.length, 1);
     const cells = await Promise.all((await rows[0].findElements(By.css('td'))).map(async (td) => (await td.getText()).trim()));
     assert.deepEqual(cells.slice(1), ['7,500', '2,000', '5,500', '500', '5,000']);
