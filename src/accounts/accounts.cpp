@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "accounts/balances.h"
+#include "accounts/category_locks.h"
 #include "db/record_row.h"
 #include "store/last_insert_id.h"
 #include "store/locked_database.h"
@@ -55,6 +56,8 @@ Result<Account> create_account(db::DbState& state, std::string name, std::option
                                std::optional<std::string> notes) {
   return with_open_database(state, [&](db::Database& db) -> Result<Account> {
     return db.in_transaction("Failed to insert account: ", [&](db::Transaction& scope) -> Result<Account> {
+      // A delete of the category waits for this account, or this account for the delete.
+      KORVEL_CHECK(share_category(db, coa_category_id, "Failed to insert account: "));
       KORVEL_TRY_PREFIX(auto inserted,
                         db.execute("INSERT INTO accounts (name, currency_id, coa_category_id, account_code, "
                                    "account_type, initial_balance, current_balance, is_active, notes) "
@@ -83,6 +86,7 @@ Result<Account> update_account(db::DbState& state, std::int64_t id, std::string 
                                double initial_balance, bool is_active, std::optional<std::string> notes) {
   return with_open_database(state, [&](db::Database& db) -> Result<Account> {
     return db.in_transaction("Failed to update account: ", [&](db::Transaction& scope) -> Result<Account> {
+      KORVEL_CHECK(share_category(db, coa_category_id, "Failed to update account: "));
       KORVEL_TRY_PREFIX(auto changed,
                         db.execute("UPDATE accounts SET name = ?, currency_id = ?, coa_category_id = ?, "
                                    "account_code = ?, account_type = ?, initial_balance = ?, is_active = ?, notes = ?, "

@@ -85,7 +85,7 @@ Result<void> insert_account_transaction(db::Database& db, const NewAccountTransa
 }
 
 Result<std::optional<std::int64_t>> find_currency_id(db::Database& db, std::string_view name) {
-  KORVEL_TRY(auto ids, db.query("SELECT id FROM currencies WHERE name = ? LIMIT 1", db::params(name),
+  KORVEL_TRY(auto ids, db.query("SELECT id FROM currencies WHERE name = ? LIMIT 1 LOCK IN SHARE MODE", db::params(name),
                                 db::single<std::int64_t>()));
   if (ids.empty()) return std::optional<std::int64_t>{};
   return ids.front();

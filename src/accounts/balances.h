@@ -56,7 +56,11 @@ struct NewAccountTransaction {
 Result<void> insert_account_transaction(db::Database& db, const NewAccountTransaction& row);
 
 // The id of the currency with this name ("SELECT id FROM currencies WHERE name = ? LIMIT 1"),
-// none when no currency has it. The failure is the database's own text, for the caller's prefix.
+// none when no currency has it. The row stays locked in share mode to the end of the
+// caller's scope: the balance, line or transaction it is found for is written before a
+// delete or rename of the currency, which then meets what refers to it, or after it, when
+// the currency is no longer found. Called after the accounts' locks. The failure is the
+// database's own text, for the caller's prefix.
 Result<std::optional<std::int64_t>> find_currency_id(db::Database& db, std::string_view name);
 
 // A figure of the refusal below: the shortest decimal text that reads back as the same

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "accounts/category_locks.h"
 #include "db/record_row.h"
 #include "store/locked_database.h"
 #include "store/one_row.h"
@@ -107,11 +108,17 @@ Result<std::vector<CoaCategory>> get_coa_categories(db::DbState& state) {
 Result<CoaCategory> create_coa_category(db::DbState& state, std::optional<std::int64_t> parent_id, std::string name,
                                         std::string code, std::string category_type) {
   return with_open_database(state, [&](db::Database& db) -> Result<CoaCategory> {
-    KORVEL_TRY(std::int64_t level, level_under(db, parent_id));
-    return store::insert_then_read(
+    return store::prepared_insert_then_read(
         db, "INSERT INTO coa_categories (parent_id, name, code, category_type, level) VALUES (?, ?, ?, ?, ?)",
-        db::params(parent_id, name, code, category_type, level), "Failed to insert COA category: ",
-        "Failed to fetch COA category: ", [&](std::int64_t id) -> Result<CoaCategory> {
+        [&]() -> Result<db::Params> {
+          // Under the tree's lock the parent's level is the one a move of it left, and a
+          // delete of the parent waits until this child is counted.
+          KORVEL_CHECK(lock_category_tree(db, "Failed to insert COA category: "));
+          KORVEL_TRY(std::int64_t level, level_under(db, parent_id));
+          return db::params(parent_id, name, code, category_type, level);
+        },
+        "Failed to insert COA category: ", "Failed to fetch COA category: ",
+        [&](std::int64_t id) -> Result<CoaCategory> {
           KORVEL_TRY(auto rows,
                      select_categories(db, "WHERE id = ?", db::params(id), "Failed to fetch COA category: "));
           if (rows.empty()) return fail("Failed to retrieve created COA category");
@@ -123,12 +130,14 @@ Result<CoaCategory> create_coa_category(db::DbState& state, std::optional<std::i
 Result<CoaCategory> update_coa_category(db::DbState& state, std::int64_t id, std::optional<std::int64_t> parent_id,
                                         std::string name, std::string code, std::string category_type) {
   return with_open_database(state, [&](db::Database& db) -> Result<CoaCategory> {
-    KORVEL_TRY(Children children, read_children(db));
-    if (parent_id && is_in_branch(children, id, *parent_id))
-      return fail("Cannot move a category under itself or its descendants");
-    KORVEL_TRY(std::int64_t level, level_under(db, parent_id));
-
     return db.in_transaction("Failed to update COA category: ", [&](db::Transaction& scope) -> Result<CoaCategory> {
+      // The tree first: two tills moving two categories under each other would each pass
+      // the check on the tree the other had not changed yet, and make a loop.
+      KORVEL_CHECK(lock_category_tree(db, "Failed to update COA category: "));
+      KORVEL_TRY(Children children, read_children(db));
+      if (parent_id && is_in_branch(children, id, *parent_id))
+        return fail("Cannot move a category under itself or its descendants");
+      KORVEL_TRY(std::int64_t level, level_under(db, parent_id));
       KORVEL_TRY_PREFIX(auto changed,
                         db.execute("UPDATE coa_categories SET parent_id = ?, name = ?, code = ?, category_type = ?, "
                                    "level = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?",
@@ -148,14 +157,25 @@ Result<CoaCategory> update_coa_category(db::DbState& state, std::int64_t id, std
 
 Result<std::string> delete_coa_category(db::DbState& state, std::int64_t id) {
   return with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY(auto children, count_where(db, "SELECT COUNT(*) FROM coa_categories WHERE parent_id = ?", id,
-                                          "Failed to check children: "));
-    if (children > 0) return fail("Cannot delete category with child categories");
-    KORVEL_TRY(auto accounts, count_where(db, "SELECT COUNT(*) FROM accounts WHERE coa_category_id = ?", id,
-                                          "Failed to check accounts: "));
-    if (accounts > 0) return fail("Cannot delete category with assigned accounts");
-    return store::delete_by_id(db, "DELETE FROM coa_categories WHERE id = ?", id,
-                               "Failed to delete COA category: ", "COA category deleted successfully");
+    return db.in_transaction("Failed to delete COA category: ", [&](db::Transaction& scope) -> Result<std::string> {
+      // The tree's lock keeps a child from being added between the count and the delete;
+      // the row's lock waits for an account that is being given this category and keeps
+      // the next one waiting until the row is gone.
+      KORVEL_CHECK(lock_category_tree(db, "Failed to delete COA category: "));
+      KORVEL_TRY(auto found, store::lock_row(db, "coa_categories", id, "Failed to delete COA category: "));
+      (void)found;
+      KORVEL_TRY(auto children, count_where(db, "SELECT COUNT(*) FROM coa_categories WHERE parent_id = ?", id,
+                                            "Failed to check children: "));
+      if (children > 0) return fail("Cannot delete category with child categories");
+      KORVEL_TRY(auto accounts, count_where(db, "SELECT COUNT(*) FROM accounts WHERE coa_category_id = ?", id,
+                                            "Failed to check accounts: "));
+      if (accounts > 0) return fail("Cannot delete category with assigned accounts");
+      KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM coa_categories WHERE id = ?", db::params(id)),
+                        "Failed to delete COA category: ");
+      (void)deleted;
+      KORVEL_CHECK_PREFIX(scope.commit(), "Failed to delete COA category: ");
+      return std::string("COA category deleted successfully");
+    });
   });
 }
 

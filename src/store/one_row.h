@@ -40,16 +40,21 @@ auto write_then_read(db::Database& db, std::string_view sql, const db::Params& p
   });
 }
 
-// write_then_read for an INSERT: `read_back(id)` reads the row by the id this insert
-// gave it, never "the newest row that matches", which under several tills may be
-// another till's. `id_failed` goes in front of a failed read of the id.
-template <class ReadBack>
-auto insert_then_read(db::Database& db, std::string_view sql, const db::Params& params, std::string_view write_failed,
-                      std::string_view id_failed, ReadBack&& read_back)
+// write_then_read for an INSERT whose values `prepare()` finds inside the scope, after
+// the locks it takes, so that a value read from another row (a parent's level) is the one
+// that stands when the row is stored; a failed `prepare` is answered as it is.
+// `read_back(id)` reads the row by the id this insert gave it, never "the newest row that
+// matches", which under several tills may be another till's. `id_failed` goes in front of
+// a failed read of the id.
+template <class Prepare, class ReadBack>
+auto prepared_insert_then_read(db::Database& db, std::string_view sql, Prepare&& prepare, std::string_view write_failed,
+                               std::string_view id_failed, ReadBack&& read_back)
     -> std::invoke_result_t<ReadBack&, std::int64_t> {
   using Answer = std::invoke_result_t<ReadBack&, std::int64_t>;
   return db.in_transaction(write_failed, [&](db::Transaction& scope) -> Answer {
-    if (auto written = db.execute(sql, params); !written) return fail(std::string(write_failed) + written.error());
+    auto params = prepare();
+    if (!params) return fail(std::move(params.error()));
+    if (auto written = db.execute(sql, *params); !written) return fail(std::string(write_failed) + written.error());
     auto id = last_insert_id(db, id_failed);
     if (!id) return fail(std::move(id.error()));
     auto row = read_back(*id);
@@ -57,6 +62,15 @@ auto insert_then_read(db::Database& db, std::string_view sql, const db::Params& 
     if (auto committed = scope.commit(); !committed) return fail(std::string(write_failed) + committed.error());
     return row;
   });
+}
+
+// prepared_insert_then_read with the values known before the scope.
+template <class ReadBack>
+auto insert_then_read(db::Database& db, std::string_view sql, const db::Params& params, std::string_view write_failed,
+                      std::string_view id_failed, ReadBack&& read_back)
+    -> std::invoke_result_t<ReadBack&, std::int64_t> {
+  return prepared_insert_then_read(
+      db, sql, [&]() -> Result<db::Params> { return params; }, write_failed, id_failed, read_back);
 }
 
 // Locks the row of `table` (a constant of the caller) with the id until the scope ends,
