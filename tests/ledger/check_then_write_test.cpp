@@ -1,15 +1,17 @@
 // Tills that check and then write at one moment, each with a connection of its own: a
 // delete that counts what refers to its row against a till adding such a row, two
-// registrations of one name, a purchase's delete against an expense moved between the
-// drawers its payments came from, and a page's table init beside another till's open
-// transaction. Each side answers only its business text, the server breaks no
-// deadlock, and the init never waits. KORVEL_CHECK_THEN_WRITE_TRIALS sets the number
-// of trials of each race.
+// registrations of one name, two fills of an empty chart of accounts, a purchase's
+// delete against an expense moved between the drawers its payments came from, and a
+// page's table init beside another till's open transaction. Each side answers only its
+// business text, the server breaks no deadlock, and the init never waits.
+// KORVEL_CHECK_THEN_WRITE_TRIALS sets the number of trials of each race.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <string>
 #include <tuple>
 
@@ -202,6 +204,31 @@ TEST_F(CheckThenWrite, TwoTillsRegisteringOneNameAtOnceMakeOneAccount) {
     EXPECT_EQ(tally.others(), 0) << registration.shared;
     EXPECT_EQ(wrong, 0) << registration.shared << ": trials without exactly one account and one refusal";
   }
+}
+
+TEST_F(CheckThenWrite, TwoTillsFillingAnEmptyChartWriteItOnce) {
+  Books& books = *books_;
+  Tally tally;
+  int wrong = 0;
+  const std::string_view filled[] = {"Standard COA categories initialized successfully",
+                                     "COA categories already initialized"};
+  const int rounds = std::max(1, trials() / 3);
+  for (int round = 0; round < rounds; ++round) {
+    ASSERT_TRUE(books.checker().execute("UPDATE accounts SET coa_category_id = NULL").has_value());
+    ASSERT_TRUE(books.checker().execute("DELETE FROM coa_categories").has_value());
+    std::map<std::string, int> answers;
+    std::mutex lock;
+    on_every_till(tills_, [&](std::size_t, commands::AppState& app) {
+      auto answer = commands::dispatch_command(app, "init_standard_coa_categories", "{}");
+      tally.note("init_standard_coa_categories", answer, {});
+      std::lock_guard hold(lock);
+      if (answer) ++answers[json::parse(*answer).get<std::string>()];
+    });
+    if (answers[std::string(filled[0])] != 1 || answers[std::string(filled[1])] != 1) ++wrong;
+  }
+  tally.print("two tills filling an empty chart of accounts:");
+  EXPECT_EQ(tally.others(), 0);
+  EXPECT_EQ(wrong, 0) << "rounds without one fill and one \"already initialized\"";
 }
 
 std::int64_t number(db::Database& db, const std::string& sql) {
