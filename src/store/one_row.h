@@ -70,9 +70,9 @@ Result<bool> lock_row(db::Database& db, std::string_view table, std::int64_t id,
 // Locks the rows of `table` (a constant of the caller) with the ids in share mode until
 // the scope ends, in id order. A write that makes a row refer to another takes the other
 // this way first, and a delete locks its row for update before it counts what refers to
-// it: each waits for the other, so the delete counts the new line, or the line's insert
-// finds the row gone, and neither meets the key's refusal unannounced. None given,
-// nothing locked. Failure `failed` and the cause.
+// it: one waits for the other, so either the delete counts the new row and refuses with
+// its own text, or it goes first and the referring write finds nothing to refer to.
+// None given, nothing locked. Failure `failed` and the cause.
 Result<void> share_rows(db::Database& db, std::string_view table, std::span<const std::int64_t> ids,
                         std::string_view failed);
 
