@@ -241,6 +241,11 @@ void Database::pause_before_retry(int attempt) {
   std::this_thread::sleep_for(std::chrono::milliseconds(millis(rng)));
 }
 
+bool is_duplicate_key(std::string_view error) {
+  // The form client_error gives every server error.
+  return error.find("Server error: ERROR 1062 (") != std::string_view::npos;
+}
+
 Transaction::~Transaction() {
   if (db_ == nullptr || !db_->conn_) return;
   auto conn = db_->conn_->lock();

@@ -29,6 +29,10 @@ inline constexpr std::string_view kNestedScopeText =
 class Connection;
 class Transaction;
 
+// Whether a statement's failure text is the server refusing a duplicate of a unique key
+// (error 1062): a row another till inserted first.
+bool is_duplicate_key(std::string_view error);
+
 // One row of a generic query: every column's value as JSON, in column order.
 using JsonRow = std::vector<nlohmann::json>;
 

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "db/database.h"
+#include "startup/column_changes.h"
 #include "startup/schema_sql.h"
 #include "store/base_currency.h"
 
@@ -18,6 +19,20 @@ namespace {
 template <std::size_t N>
 void run_ignoring_failures(db::Database& db, const std::array<std::string_view, N>& statements) {
   for (auto sql : statements) (void)db.execute(sql);
+}
+
+// Makes each change that would change something, whatever became of the ones before it.
+template <std::size_t N>
+void change_ignoring_failures(db::Database& db, const std::array<ColumnChange, N>& changes) {
+  for (const auto& change : changes) (void)change_column(db, change);
+}
+
+constexpr ColumnChange added(std::string_view table, std::string_view column, std::string_view sql) {
+  return {ColumnChange::Kind::add, table, column, "", sql};
+}
+
+constexpr ColumnChange widened(std::string_view table, std::string_view column, std::string_view sql) {
+  return {ColumnChange::Kind::modify, table, column, "mediumtext", sql};
 }
 
 // The server reports a column that is already there as error 1060.
@@ -37,32 +52,36 @@ Result<std::int64_t> fallback_currency(db::Database& db) {
 }  // namespace
 
 void add_sales_discount_columns(db::Database& db) {
-  static constexpr std::array<std::string_view, 8> kStatements{
-      "ALTER TABLE sales ADD COLUMN order_discount_type TEXT",
-      "ALTER TABLE sales ADD COLUMN order_discount_value DOUBLE NOT NULL DEFAULT 0",
-      "ALTER TABLE sales ADD COLUMN order_discount_amount DOUBLE NOT NULL DEFAULT 0",
-      "ALTER TABLE sales ADD COLUMN discount_code_id BIGINT",
-      "ALTER TABLE sale_items ADD COLUMN discount_type TEXT",
-      "ALTER TABLE sale_items ADD COLUMN discount_value DOUBLE NOT NULL DEFAULT 0",
-      "ALTER TABLE sale_service_items ADD COLUMN discount_type TEXT",
-      "ALTER TABLE sale_service_items ADD COLUMN discount_value DOUBLE NOT NULL DEFAULT 0",
+  static constexpr std::array<ColumnChange, 8> kChanges{
+      added("sales", "order_discount_type", "ALTER TABLE sales ADD COLUMN order_discount_type TEXT"),
+      added("sales", "order_discount_value",
+            "ALTER TABLE sales ADD COLUMN order_discount_value DOUBLE NOT NULL DEFAULT 0"),
+      added("sales", "order_discount_amount",
+            "ALTER TABLE sales ADD COLUMN order_discount_amount DOUBLE NOT NULL DEFAULT 0"),
+      added("sales", "discount_code_id", "ALTER TABLE sales ADD COLUMN discount_code_id BIGINT"),
+      added("sale_items", "discount_type", "ALTER TABLE sale_items ADD COLUMN discount_type TEXT"),
+      added("sale_items", "discount_value",
+            "ALTER TABLE sale_items ADD COLUMN discount_value DOUBLE NOT NULL DEFAULT 0"),
+      added("sale_service_items", "discount_type", "ALTER TABLE sale_service_items ADD COLUMN discount_type TEXT"),
+      added("sale_service_items", "discount_value",
+            "ALTER TABLE sale_service_items ADD COLUMN discount_value DOUBLE NOT NULL DEFAULT 0"),
   };
-  run_ignoring_failures(db, kStatements);
+  change_ignoring_failures(db, kChanges);
 }
 
 void add_users_profile_picture(db::Database& db) {
-  static constexpr std::array<std::string_view, 2> kStatements{
-      "ALTER TABLE users ADD COLUMN profile_picture MEDIUMTEXT",
-      "ALTER TABLE users MODIFY COLUMN profile_picture MEDIUMTEXT",
+  static constexpr std::array<ColumnChange, 2> kChanges{
+      added("users", "profile_picture", "ALTER TABLE users ADD COLUMN profile_picture MEDIUMTEXT"),
+      widened("users", "profile_picture", "ALTER TABLE users MODIFY COLUMN profile_picture MEDIUMTEXT"),
   };
-  run_ignoring_failures(db, kStatements);
+  change_ignoring_failures(db, kChanges);
 }
 
 void widen_products_image_path(db::Database& db) {
-  static constexpr std::array<std::string_view, 1> kStatements{
-      "ALTER TABLE products MODIFY COLUMN image_path MEDIUMTEXT",
+  static constexpr std::array<ColumnChange, 1> kChanges{
+      widened("products", "image_path", "ALTER TABLE products MODIFY COLUMN image_path MEDIUMTEXT"),
   };
-  run_ignoring_failures(db, kStatements);
+  change_ignoring_failures(db, kChanges);
 }
 
 void add_list_order_indexes(db::Database& db) {
@@ -77,11 +96,8 @@ void add_list_order_indexes(db::Database& db) {
 void add_big_list_indexes(db::Database& db) {
   // A TEXT column takes only a prefix index, which no ORDER BY can use: the dates go
   // into a VARCHAR as long as every stored date fits it, so nothing is cut short.
-  auto text_dates = db.query(
-      "SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = DATABASE() AND table_name = 'sales' "
-      "AND column_name = 'date' AND data_type = 'text'",
-      {}, db::single<std::int64_t>());
-  if (text_dates && !text_dates->empty() && text_dates->front() > 0) {
+  auto date_type = column_type(db, "sales", "date");
+  if (date_type && *date_type == std::optional<std::string>("text")) {
     auto too_long =
         db.query("SELECT COUNT(*) FROM sales WHERE CHAR_LENGTH(date) > 255", {}, db::single<std::int64_t>());
     if (too_long && !too_long->empty() && too_long->front() == 0)
@@ -100,19 +116,19 @@ void add_big_list_indexes(db::Database& db) {
 }
 
 void widen_employee_photo(db::Database& db) {
-  static constexpr std::array<std::string_view, 1> kStatements{
-      "ALTER TABLE employees MODIFY COLUMN photo_path MEDIUMTEXT",
+  static constexpr std::array<ColumnChange, 1> kChanges{
+      widened("employees", "photo_path", "ALTER TABLE employees MODIFY COLUMN photo_path MEDIUMTEXT"),
   };
-  run_ignoring_failures(db, kStatements);
+  change_ignoring_failures(db, kChanges);
 }
 
 Result<void> add_company_settings_columns(db::Database& db) {
-  static constexpr std::array<std::string_view, 2> kStatements{
-      "ALTER TABLE company_settings ADD COLUMN auto_backup_dir TEXT NULL",
-      "ALTER TABLE company_settings MODIFY COLUMN logo MEDIUMTEXT",
+  static constexpr std::array<ColumnChange, 2> kChanges{
+      added("company_settings", "auto_backup_dir", "ALTER TABLE company_settings ADD COLUMN auto_backup_dir TEXT NULL"),
+      widened("company_settings", "logo", "ALTER TABLE company_settings MODIFY COLUMN logo MEDIUMTEXT"),
   };
-  for (auto sql : kStatements) {
-    auto done = db.execute(sql);
+  for (const auto& change : kChanges) {
+    auto done = change_column(db, change);
     if (!done && !is_duplicate_column(done.error())) return fail(std::move(done.error()));
   }
   return {};
@@ -136,14 +152,16 @@ void add_report_date_indexes(db::Database& db) {
 }
 
 Result<std::int64_t> migrate_account_balances_and_sales(db::Database& db) {
-  KORVEL_TRY(auto currency, fallback_currency(db));
-  KORVEL_TRY_PREFIX(auto accounts,
-                    db.query("SELECT id, currency_id, current_balance FROM accounts", {},
-                             db::tuple_of<std::int64_t, std::optional<std::int64_t>, double>()),
-                    "Failed to fetch accounts: ");
-
-  // One retrying scope over the writes: a failure half-way leaves no balance or sale changed.
+  // One retrying scope over the reads and the writes: a failure half-way leaves no balance
+  // or sale changed, and a run again reads the balances again. The accounts are locked by
+  // id, as every money write takes them, so no till moves a balance between its read
+  // here and its copy.
   return db.in_transaction("", [&](db::Transaction& scope) -> Result<std::int64_t> {
+    KORVEL_TRY(auto currency, fallback_currency(db));
+    KORVEL_TRY_PREFIX(auto accounts,
+                      db.query("SELECT id, currency_id, current_balance FROM accounts ORDER BY id FOR UPDATE", {},
+                               db::tuple_of<std::int64_t, std::optional<std::int64_t>, double>()),
+                      "Failed to fetch accounts: ");
     std::int64_t migrated = 0;
     for (const auto& [account_id, account_currency, balance] : accounts) {
       if (balance == 0.0) continue;

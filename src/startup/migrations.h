@@ -12,10 +12,12 @@ class Database;
 namespace korvel::startup {
 
 // The bodies of the column and data migrations, on an open database. The
-// commands in table_init.h lock the shared state and run these.
+// commands in table_init.h lock the shared state and run these. A column is added
+// or changed only when it is missing or of another type (see change_column), so
+// opening a page never waits behind another till's open transaction.
 
-// Adds the discount columns of sales, sale items and sale service items; every
-// failure (a column already there, a missing table) is passed over.
+// Adds the discount columns of sales, sale items and sale service items that are
+// missing; every failure (a missing table) is passed over.
 void add_sales_discount_columns(db::Database& db);
 
 // Adds `users.profile_picture` and makes it MEDIUMTEXT; failures are passed over.

@@ -1,5 +1,7 @@
 #include "store/one_row.h"
 
+#include <set>
+
 namespace korvel::store {
 
 Result<bool> lock_row(db::Database& db, std::string_view table, std::int64_t id, std::string_view failed) {
@@ -8,6 +10,25 @@ Result<bool> lock_row(db::Database& db, std::string_view table, std::int64_t id,
                              db::single<std::int64_t>()),
                     failed);
   return !rows.empty();
+}
+
+Result<void> share_rows(db::Database& db, std::string_view table, std::span<const std::int64_t> ids,
+                        std::string_view failed) {
+  const std::set<std::int64_t> ordered(ids.begin(), ids.end());
+  if (ordered.empty()) return {};
+  std::string list;
+  db::Params params;
+  for (const std::int64_t id : ordered) {
+    list += list.empty() ? "?" : ", ?";
+    params.emplace_back(id);
+  }
+  KORVEL_TRY_PREFIX(
+      auto rows,
+      db.query("SELECT id FROM " + std::string(table) + " WHERE id IN (" + list + ") ORDER BY id LOCK IN SHARE MODE",
+               std::move(params), db::single<std::int64_t>()),
+      failed);
+  (void)rows;
+  return {};
 }
 
 Result<std::string> delete_by_id(db::Database& db, std::string_view sql, std::int64_t id, std::string_view failed,

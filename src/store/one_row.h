@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,6 +80,15 @@ auto insert_then_read(db::Database& db, std::string_view sql, const db::Params& 
 // saves of one thing run one after the other and the second reads what the first stored.
 // Failure `failed` and the cause.
 Result<bool> lock_row(db::Database& db, std::string_view table, std::int64_t id, std::string_view failed);
+
+// Locks the rows of `table` (a constant of the caller) with the ids in share mode until
+// the scope ends, in id order. A write that makes a row refer to another takes the other
+// this way first, and a delete locks its row for update before it counts what refers to
+// it: one waits for the other, so either the delete counts the new row and refuses with
+// its own text, or it goes first and the referring write finds nothing to refer to.
+// None given, nothing locked. Failure `failed` and the cause.
+Result<void> share_rows(db::Database& db, std::string_view table, std::span<const std::int64_t> ids,
+                        std::string_view failed);
 
 // Deletes the row with the id in a retrying scope of its own; `done` is the answer
 // whether or not a row had it.

@@ -15,6 +15,7 @@ using records::LoginResponse;
 using records::User;
 
 constexpr std::string_view kRefused = "Invalid username or password";
+constexpr std::string_view kTaken = "Username or email already exists";
 
 // A users row as login reads it: the answered user and the stored hash.
 struct StoredUser {
@@ -92,13 +93,14 @@ Result<LoginResponse> register_user(db::DbState& state, std::string_view usernam
                         db.query("SELECT id FROM users WHERE username = ? OR email = ?", db::params(username, email),
                                  db::single<std::int64_t>()),
                         "Database query error: ");
-      if (!taken.empty()) return refusal("Username or email already exists");
+      if (!taken.empty()) return refusal(kTaken);
 
-      KORVEL_TRY_PREFIX(std::uint64_t inserted,
-                        db.execute("INSERT INTO users (username, email, password_hash) VALUES (?, ?, ?)",
-                                   db::params(username, email, hash)),
-                        "Failed to insert user: ");
-      (void)inserted;
+      // Another till registering the same name or address after the check: the unique
+      // keys refuse the second insert, which is the check's answer all the same.
+      auto inserted = db.execute("INSERT INTO users (username, email, password_hash) VALUES (?, ?, ?)",
+                                 db::params(username, email, hash));
+      if (!inserted && db::is_duplicate_key(inserted.error())) return refusal(kTaken);
+      if (!inserted) return fail("Failed to insert user: " + inserted.error());
       KORVEL_TRY(std::int64_t id, store::last_insert_id(db, "Failed to fetch user: "));
       KORVEL_TRY_PREFIX(auto created,
                         db.query(column_list_sql("SELECT ", " FROM users WHERE id = ?"), db::params(id), map_user),

@@ -53,6 +53,12 @@ Result<void> sign_in_and_open(commands::AppState& app) {
   return {};
 }
 
+Result<std::int64_t> insert_row(db::Database& db, const std::string& sql) {
+  KORVEL_CHECK(db.execute(sql));
+  KORVEL_TRY(auto ids, db.query("SELECT LAST_INSERT_ID()", {}, db::single<std::int64_t>()));
+  return ids.front();
+}
+
 Result<std::unique_ptr<Books>> Books::open() {
   (void)test::use_fresh_database_env();
   db::ConnectOptions options = test::server_options();

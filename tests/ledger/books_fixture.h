@@ -40,4 +40,7 @@ class Books {
 // Signs an app in and opens the database named by the MYSQL_* settings.
 Result<void> sign_in_and_open(commands::AppState& app);
 
+// Runs one INSERT on `db` and answers the id it gave.
+Result<std::int64_t> insert_row(db::Database& db, const std::string& sql);
+
 }  // namespace korvel::ledger

@@ -42,12 +42,6 @@ std::string joined(const Violations& violations) {
   return out;
 }
 
-Result<std::int64_t> insert_row(db::Database& db, const std::string& sql) {
-  KORVEL_CHECK(db.execute(sql));
-  KORVEL_TRY(auto ids, db.query("SELECT LAST_INSERT_ID()", {}, db::single<std::int64_t>()));
-  return ids.front();
-}
-
 Result<std::int64_t> new_manual_entry(commands::AppState& app) {
   const json entry{{"entryDate", "2024-06-01"},
                    {"description", "shared"},

@@ -93,16 +93,26 @@ Result<Product> update_product(db::DbState& state, std::int64_t id, const Produc
 
 Result<std::string> delete_product(db::DbState& state, std::int64_t id) {
   return store::with_open_database(state, [&](db::Database& db) -> Result<std::string> {
-    KORVEL_TRY(const std::int64_t purchases, count_lines(db, "purchase_items", id, "Failed to check purchase items: "));
-    KORVEL_TRY(const std::int64_t sales, count_lines(db, "sale_items", id, "Failed to check sale items: "));
-    if (purchases > 0 || sales > 0) {
-      std::string reasons;
-      if (purchases > 0) reasons = "used in " + std::to_string(purchases) + " purchase(s)";
-      if (sales > 0) reasons += (reasons.empty() ? "" : " and ") + ("used in " + std::to_string(sales) + " sale(s)");
-      return fail("Cannot delete product: it is " + reasons);
-    }
-    return store::delete_by_id(db, "DELETE FROM products WHERE id = ?", id,
-                               "Failed to delete product: ", "Product deleted successfully");
+    return db.in_transaction("Failed to delete product: ", [&](db::Transaction& scope) -> Result<std::string> {
+      // The product before the counts: a till adding a line of it holds it in share mode
+      // until its line is in, so the counts see that line, or its insert finds no product.
+      KORVEL_TRY(const bool found, store::lock_row(db, "products", id, "Failed to delete product: "));
+      (void)found;
+      KORVEL_TRY(const std::int64_t purchases,
+                 count_lines(db, "purchase_items", id, "Failed to check purchase items: "));
+      KORVEL_TRY(const std::int64_t sales, count_lines(db, "sale_items", id, "Failed to check sale items: "));
+      if (purchases > 0 || sales > 0) {
+        std::string reasons;
+        if (purchases > 0) reasons = "used in " + std::to_string(purchases) + " purchase(s)";
+        if (sales > 0) reasons += (reasons.empty() ? "" : " and ") + ("used in " + std::to_string(sales) + " sale(s)");
+        return fail("Cannot delete product: it is " + reasons);
+      }
+      KORVEL_TRY_PREFIX(auto deleted, db.execute("DELETE FROM products WHERE id = ?", db::params(id)),
+                        "Failed to delete product: ");
+      (void)deleted;
+      KORVEL_CHECK_PREFIX(scope.commit(), "Failed to delete product: ");
+      return std::string("Product deleted successfully");
+    });
   });
 }
 

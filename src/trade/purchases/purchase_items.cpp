@@ -7,6 +7,7 @@
 #include "store/locked_database.h"
 #include "store/one_row.h"
 #include "trade/catalogue/batch_stock.h"
+#include "trade/catalogue/product_locks.h"
 #include "trade/catalogue/units.h"
 #include "trade/purchases/purchase_lines.h"
 #include "trade/purchases/purchase_rows.h"
@@ -69,6 +70,7 @@ Result<PurchaseItem> create_purchase_item(db::DbState& state, std::int64_t purch
     KORVEL_TRY_STEP(check_line_amount(amount), "");
     return db.in_transaction("Failed to insert purchase item: ", [&](db::Transaction& scope) -> Result<PurchaseItem> {
       KORVEL_TRY_STEP(store::lock_row(db, "purchases", purchase_id, "Failed to insert purchase item: "), "");
+      KORVEL_TRY_STEP(share_product(db, product_id, "Failed to insert purchase item: "), "");
       KORVEL_TRY_STEP(db.execute("INSERT INTO purchase_items (purchase_id, product_id, unit_id, per_price, amount, "
                                  "total, per_unit, cost_price, wholesale_price, retail_price, expiry_date) "
                                  "VALUES (?, ?, ?, ?, ?, ?, NULL, NULL, NULL, NULL, NULL)",
@@ -94,6 +96,7 @@ Result<PurchaseItem> update_purchase_item(db::DbState& state, std::int64_t id, s
     return db.in_transaction("Failed to update purchase item: ", [&](db::Transaction& scope) -> Result<PurchaseItem> {
       KORVEL_TRY(const auto owner, lock_owning_purchase(db, id));
       KORVEL_TRY_STEP(check_covers_sales(db, id, unit_id, amount), "");
+      KORVEL_TRY_STEP(share_product(db, product_id, "Failed to update purchase item: "), "");
       KORVEL_TRY_STEP(db.execute("UPDATE purchase_items SET product_id = ?, unit_id = ?, per_price = ?, amount = ?, "
                                  "total = ? WHERE id = ?",
                                  db::params(product_id, unit_id, per_price, amount, per_price * amount, id)),

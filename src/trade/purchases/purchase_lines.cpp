@@ -1,5 +1,9 @@
 #include "trade/purchases/purchase_lines.h"
 
+#include <vector>
+
+#include "trade/catalogue/product_locks.h"
+
 namespace korvel::trade {
 
 PurchaseTotals purchase_totals(std::span<const records::PurchaseItemRow> items,
@@ -20,6 +24,9 @@ Result<void> insert_purchase_lines(db::Database& db, std::int64_t purchase_id,
                                    std::span<const records::PurchaseItemRow> items,
                                    std::span<const records::AdditionalCostRow> costs) {
   for (const auto& item : items) KORVEL_TRY_STEP(check_line_amount(item.amount), "");
+  std::vector<std::int64_t> products;
+  for (const auto& item : items) products.push_back(item.product_id);
+  KORVEL_TRY_STEP(share_products(db, products, "Failed to insert purchase item: "), "");
   for (const auto& item : items) {
     KORVEL_TRY_STEP(db.execute("INSERT INTO purchase_items (purchase_id, product_id, unit_id, per_price, amount, "
                                "total, per_unit, cost_price, wholesale_price, retail_price, expiry_date) "

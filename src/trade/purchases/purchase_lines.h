@@ -25,7 +25,8 @@ Result<void> check_line_amount(double amount);
 
 // Inserts the lines, then the additional costs, of one purchase in list order;
 // the first failure (a negative line among them) ends it with its text. Runs
-// inside the caller's scope.
+// inside the caller's scope; the products the lines name are held in share mode
+// first (see share_products).
 Result<void> insert_purchase_lines(db::Database& db, std::int64_t purchase_id,
                                    std::span<const records::PurchaseItemRow> items,
                                    std::span<const records::AdditionalCostRow> costs);

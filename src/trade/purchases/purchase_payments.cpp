@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "accounts/account_locks.h"
 #include "store/last_insert_id.h"
 #include "store/locked_database.h"
 #include "store/one_row.h"
@@ -156,9 +157,11 @@ Result<void> reverse_payments_of_purchase(db::Database& db, std::int64_t purchas
   KORVEL_TRY_STEP(store::lock_row(db, "purchases", purchase_id, ""), "Failed to fetch purchase: ");
   KORVEL_TRY(auto payments,
              read_payments(db, " WHERE purchase_id = ? ORDER BY id FOR UPDATE", db::params(purchase_id)));
-  for (const auto& payment : payments) {
-    KORVEL_TRY_STEP(lock_account(db, payment.account_id), "");
-  }
+  // Their accounts all at once, by id as every money write takes them: in payment order,
+  // an expense moved between the same two drawers would take them the other way round.
+  std::vector<std::optional<std::int64_t>> accounts;
+  for (const auto& payment : payments) accounts.push_back(payment.account_id);
+  KORVEL_TRY_STEP(accounts::lock_accounts(db, accounts), "");
   for (const auto& payment : payments) {
     KORVEL_TRY_STEP(reverse_withdrawal(db, payment), "");
   }

@@ -6,6 +6,7 @@
 #include "db/row_mapping.h"
 #include "store/last_insert_id.h"
 #include "store/locked_database.h"
+#include "trade/catalogue/product_locks.h"
 #include "trade/catalogue/units.h"
 #include "trade/sales/sale_lines.h"
 #include "trade/sales/sale_rows.h"
@@ -88,6 +89,7 @@ Result<SaleItem> create_sale_item(db::DbState& state, std::int64_t sale_id, std:
       KORVEL_CHECK(lock_sale(db, sale_id));
       KORVEL_CHECK(lock_batches(db, line));
       KORVEL_CHECK(check_batch_demand(db, line, {}));
+      KORVEL_CHECK(share_product(db, product_id, "Failed to insert sale item: "));
 
       const double total = sale_line_total(per_price, amount, discount_type, discount_value);
       KORVEL_CHECK(insert_sale_item(db, sale_id, line.front(), total));
@@ -117,6 +119,7 @@ Result<SaleItem> update_sale_item(db::DbState& state, std::int64_t id, std::int6
         KORVEL_TRY(const double held, held_by_line(db, id, *purchase_item_id));
         KORVEL_CHECK(check_batch_demand(db, line, {{*purchase_item_id, held}}));
       }
+      KORVEL_CHECK(share_product(db, product_id, "Failed to update sale item: "));
 
       const double total = sale_line_total(per_price, amount, discount_type, discount_value);
       KORVEL_CHECK_PREFIX(db.execute("UPDATE sale_items SET product_id = ?, unit_id = ?, per_price = ?, amount = ?, "

@@ -1,5 +1,9 @@
 #include "trade/sales/sale_lines.h"
 
+#include <vector>
+
+#include "trade/catalogue/product_locks.h"
+
 namespace korvel::trade {
 
 Result<void> insert_sale_item(db::Database& db, std::int64_t sale_id, const records::SaleItemRow& item, double total) {
@@ -17,6 +21,9 @@ Result<void> insert_sale_item(db::Database& db, std::int64_t sale_id, const reco
 
 Result<void> insert_sale_lines(db::Database& db, std::int64_t sale_id, const SaleRequest& request,
                                const SaleTotals& totals) {
+  std::vector<std::int64_t> products;
+  for (const auto& item : request.items) products.push_back(item.product_id);
+  KORVEL_CHECK(share_products(db, products, "Failed to insert sale item: "));
   for (std::size_t i = 0; i < request.items.size(); ++i)
     KORVEL_CHECK(insert_sale_item(db, sale_id, request.items[i], totals.item_totals[i]));
 

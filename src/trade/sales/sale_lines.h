@@ -10,7 +10,8 @@
 namespace korvel::trade {
 
 // Inserts a sale's product lines, service lines and additional costs in request
-// order, with the line totals of `totals`, in the caller's scope.
+// order, with the line totals of `totals`, in the caller's scope; the products the
+// lines name are held in share mode first (see share_products).
 Result<void> insert_sale_lines(db::Database& db, std::int64_t sale_id, const SaleRequest& request,
                                const SaleTotals& totals);
 
