@@ -6,8 +6,8 @@
 #include <tuple>
 #include <utility>
 
-#include "accounts/category_locks.h"
 #include "db/record_row.h"
+#include "store/category_tree_lock.h"
 #include "store/locked_database.h"
 #include "store/one_row.h"
 
@@ -113,7 +113,7 @@ Result<CoaCategory> create_coa_category(db::DbState& state, std::optional<std::i
         [&]() -> Result<db::Params> {
           // Under the tree's lock the parent's level is the one a move of it left, and a
           // delete of the parent waits until this child is counted.
-          KORVEL_CHECK(lock_category_tree(db, "Failed to insert COA category: "));
+          KORVEL_CHECK(store::lock_category_tree(db, "Failed to insert COA category: "));
           KORVEL_TRY(std::int64_t level, level_under(db, parent_id));
           return db::params(parent_id, name, code, category_type, level);
         },
@@ -133,7 +133,7 @@ Result<CoaCategory> update_coa_category(db::DbState& state, std::int64_t id, std
     return db.in_transaction("Failed to update COA category: ", [&](db::Transaction& scope) -> Result<CoaCategory> {
       // The tree first: two tills moving two categories under each other would each pass
       // the check on the tree the other had not changed yet, and make a loop.
-      KORVEL_CHECK(lock_category_tree(db, "Failed to update COA category: "));
+      KORVEL_CHECK(store::lock_category_tree(db, "Failed to update COA category: "));
       KORVEL_TRY(Children children, read_children(db));
       if (parent_id && is_in_branch(children, id, *parent_id))
         return fail("Cannot move a category under itself or its descendants");
@@ -161,7 +161,7 @@ Result<std::string> delete_coa_category(db::DbState& state, std::int64_t id) {
       // The tree's lock keeps a child from being added between the count and the delete;
       // the row's lock waits for an account that is being given this category and keeps
       // the next one waiting until the row is gone.
-      KORVEL_CHECK(lock_category_tree(db, "Failed to delete COA category: "));
+      KORVEL_CHECK(store::lock_category_tree(db, "Failed to delete COA category: "));
       KORVEL_TRY(auto found, store::lock_row(db, "coa_categories", id, "Failed to delete COA category: "));
       (void)found;
       KORVEL_TRY(auto children, count_where(db, "SELECT COUNT(*) FROM coa_categories WHERE parent_id = ?", id,

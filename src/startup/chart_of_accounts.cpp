@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "store/category_tree_lock.h"
 #include "store/last_insert_id.h"
 #include "store/locked_database.h"
 
@@ -80,16 +81,12 @@ constexpr std::array<StandardCategory, 57> kStandardChart{{
 
 constexpr int kLevels = 3;
 
-// The standard chart's fill, one till at a time.
-constexpr std::string_view kChartLock = "korvel_standard_chart";
-constexpr int kChartLockSeconds = 10;
-
 Result<std::string> fill_standard_chart(db::Database& db) {
   // One scope over the count and the whole tree: a run that fails half-way leaves
   // the chart empty, so the next call writes the tree in full. Two tills filling an
-  // empty chart at once take turns under the lock: the second counts the first's tree.
+  // empty chart at once take turns under the tree's lock: the second counts the first's tree.
   return db.in_transaction("Failed to check categories: ", [&](db::Transaction& scope) -> Result<std::string> {
-    KORVEL_CHECK_PREFIX(db.lock_for_scope(kChartLock, kChartLockSeconds), "Failed to check categories: ");
+    KORVEL_CHECK(store::lock_category_tree(db, "Failed to check categories: "));
     KORVEL_TRY_PREFIX(auto counts, db.query("SELECT COUNT(*) FROM coa_categories", {}, db::single<std::int64_t>()),
                       "Failed to check categories: ");
     if (!counts.empty() && counts.front() > 0) return std::string("COA categories already initialized");

@@ -1,0 +1,16 @@
+#include "store/category_tree_lock.h"
+
+namespace korvel::store {
+namespace {
+
+constexpr std::string_view kTreeLock = "korvel_coa_tree";
+constexpr int kTreeLockSeconds = 20;
+
+}  // namespace
+
+Result<void> lock_category_tree(db::Database& db, std::string_view failed) {
+  KORVEL_CHECK_PREFIX(db.lock_for_scope(kTreeLock, kTreeLockSeconds), failed);
+  return {};
+}
+
+}  // namespace korvel::store
