@@ -1,27 +1,16 @@
 #include "accounts/account_locks.h"
 
-#include <set>
-#include <string>
+#include <vector>
+
+#include "store/one_row.h"
 
 namespace korvel::accounts {
 
 Result<void> lock_accounts(db::Database& db, std::span<const std::optional<std::int64_t>> ids) {
-  std::set<std::int64_t> ordered;
+  std::vector<std::int64_t> given;
   for (const auto& id : ids)
-    if (id) ordered.insert(*id);
-  if (ordered.empty()) return {};
-  std::string list;
-  db::Params params;
-  for (const std::int64_t id : ordered) {
-    list += list.empty() ? "?" : ", ?";
-    params.emplace_back(id);
-  }
-  KORVEL_TRY_PREFIX(auto locked,
-                    db.query("SELECT id FROM accounts WHERE id IN (" + list + ") ORDER BY id FOR UPDATE",
-                             std::move(params), db::single<std::int64_t>()),
-                    "Failed to fetch account: ");
-  (void)locked;
-  return {};
+    if (id) given.push_back(*id);
+  return store::lock_rows(db, "accounts", given, store::RowLock::exclusive, "Failed to fetch account: ");
 }
 
 Result<void> lock_accounts(db::Database& db, std::initializer_list<std::optional<std::int64_t>> ids) {

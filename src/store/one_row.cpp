@@ -12,8 +12,8 @@ Result<bool> lock_row(db::Database& db, std::string_view table, std::int64_t id,
   return !rows.empty();
 }
 
-Result<void> share_rows(db::Database& db, std::string_view table, std::span<const std::int64_t> ids,
-                        std::string_view failed) {
+Result<void> lock_rows(db::Database& db, std::string_view table, std::span<const std::int64_t> ids, RowLock mode,
+                       std::string_view failed) {
   const std::set<std::int64_t> ordered(ids.begin(), ids.end());
   if (ordered.empty()) return {};
   std::string list;
@@ -22,9 +22,10 @@ Result<void> share_rows(db::Database& db, std::string_view table, std::span<cons
     list += list.empty() ? "?" : ", ?";
     params.emplace_back(id);
   }
+  const std::string_view how = mode == RowLock::exclusive ? " FOR UPDATE" : " LOCK IN SHARE MODE";
   KORVEL_TRY_PREFIX(
       auto rows,
-      db.query("SELECT id FROM " + std::string(table) + " WHERE id IN (" + list + ") ORDER BY id LOCK IN SHARE MODE",
+      db.query("SELECT id FROM " + std::string(table) + " WHERE id IN (" + list + ") ORDER BY id" + std::string(how),
                std::move(params), db::single<std::int64_t>()),
       failed);
   (void)rows;

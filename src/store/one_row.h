@@ -81,14 +81,19 @@ auto insert_then_read(db::Database& db, std::string_view sql, const db::Params& 
 // Failure `failed` and the cause.
 Result<bool> lock_row(db::Database& db, std::string_view table, std::int64_t id, std::string_view failed);
 
-// Locks the rows of `table` (a constant of the caller) with the ids in share mode until
-// the scope ends, in id order. A write that makes a row refer to another takes the other
-// this way first, and a delete locks its row for update before it counts what refers to
-// it: one waits for the other, so either the delete counts the new row and refuses with
-// its own text, or it goes first and the referring write finds nothing to refer to.
-// None given, nothing locked. Failure `failed` and the cause.
-Result<void> share_rows(db::Database& db, std::string_view table, std::span<const std::int64_t> ids,
-                        std::string_view failed);
+// How lock_rows holds its rows: for update, or in share mode.
+enum class RowLock { exclusive, shared };
+
+// Locks the rows of `table` (a constant of the caller) with the ids until the scope
+// ends, in id order, so two tills locking overlapping sets never wait for each other in
+// a circle. None given, nothing locked. Failure `failed` and the cause.
+//
+// Share mode is for a write that makes a row refer to another: it takes the other this
+// way first, and a delete locks its row for update before it counts what refers to it.
+// One waits for the other, so either the delete counts the new row and refuses with its
+// own text, or it goes first and the referring write finds nothing to refer to.
+Result<void> lock_rows(db::Database& db, std::string_view table, std::span<const std::int64_t> ids, RowLock mode,
+                       std::string_view failed);
 
 // Deletes the row with the id in a retrying scope of its own; `done` is the answer
 // whether or not a row had it.

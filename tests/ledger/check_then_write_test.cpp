@@ -36,25 +36,13 @@ int trials() {
 }
 
 // Two tills over the books.
-class CheckThenWrite : public ::testing::Test {
+class CheckThenWrite : public TillsOverBooks<2> {
  protected:
-  void SetUp() override {
-    auto opened = Books::open();
-    ASSERT_TRUE(opened.has_value()) << opened.error();
-    books_ = std::move(*opened);
-    auto tills = open_tills(*books_, 2);
-    ASSERT_TRUE(tills.has_value()) << tills.error();
-    tills_ = std::move(*tills);
-  }
-
   std::int64_t insert(const std::string& sql) {
     auto id = insert_row(books_->checker(), sql);
     EXPECT_TRUE(id.has_value()) << (id ? "" : id.error());
     return id.value_or(0);
   }
-
-  std::unique_ptr<Books> books_;
-  Tills tills_;
 };
 
 // A command that makes a line of a product, and the count a delete of that product

@@ -107,17 +107,8 @@ struct Call {
   std::vector<std::string_view> business;
 };
 
-class CoaRaces : public ::testing::Test {
+class CoaRaces : public TillsOverBooks<kTills> {
  protected:
-  void SetUp() override {
-    auto opened = Books::open();
-    ASSERT_TRUE(opened.has_value()) << opened.error();
-    books_ = std::move(*opened);
-    auto tills = open_tills(*books_, kTills);
-    ASSERT_TRUE(tills.has_value()) << tills.error();
-    tills_ = std::move(*tills);
-  }
-
   // A row written straight away on the test's own connection; answers its id.
   std::int64_t inserted(std::string_view sql, db::Params params) {
     auto& db = books_->checker();
@@ -144,9 +135,6 @@ class CoaRaces : public ::testing::Test {
     });
     return answers;
   }
-
-  std::unique_ptr<Books> books_;
-  Tills tills_;
 };
 
 // The ids a trial made: two top categories, each with a child.

@@ -57,20 +57,7 @@ json entry_lines(std::int64_t debited, std::int64_t credited, double amount) {
 }
 
 // Books and three more tills over them, each with a connection of its own.
-class SameRows : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto opened = Books::open();
-    ASSERT_TRUE(opened.has_value()) << opened.error();
-    books_ = std::move(*opened);
-    auto tills = open_tills(*books_, kTills);
-    ASSERT_TRUE(tills.has_value()) << tills.error();
-    tills_ = std::move(*tills);
-  }
-
-  std::unique_ptr<Books> books_;
-  Tills tills_;
-};
+class SameRows : public TillsOverBooks<kTills> {};
 
 TEST_F(SameRows, ThreeTillsSavingOneManualEntryKeepEveryBalanceOnItsLines) {
   Books& books = *books_;

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "commands/app_state.h"
 #include "ledger/books_fixture.h"
 #include "util/result.h"
@@ -30,6 +32,23 @@ inline Result<Tills> open_tills(Books& books, int count) {
   }
   return tills;
 }
+
+// Books and `count` tills over them, each with a connection of its own.
+template <int count>
+class TillsOverBooks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto opened = Books::open();
+    ASSERT_TRUE(opened.has_value()) << opened.error();
+    books_ = std::move(*opened);
+    auto tills = open_tills(*books_, count);
+    ASSERT_TRUE(tills.has_value()) << tills.error();
+    tills_ = std::move(*tills);
+  }
+
+  std::unique_ptr<Books> books_;
+  Tills tills_;
+};
 
 // Runs `body(till_index, app)` on each till at once, released together.
 template <class Body>

@@ -5,7 +5,7 @@
 namespace korvel::trade {
 
 Result<void> share_products(db::Database& db, std::span<const std::int64_t> product_ids, std::string_view failed) {
-  return store::share_rows(db, "products", product_ids, failed);
+  return store::lock_rows(db, "products", product_ids, store::RowLock::shared, failed);
 }
 
 Result<void> share_product(db::Database& db, std::int64_t product_id, std::string_view failed) {
