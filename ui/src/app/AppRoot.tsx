@@ -98,7 +98,9 @@ function RootView() {
   }, [runDatabaseCheck]);
 
   // Each sign-in (and each replacement of the user after a profile edit) loads the company settings
-  // and restarts the daily backup timers; signing out stops them.
+  // and restarts the daily backup timers; signing out stops them. A save on the company page
+  // replaces the settings at once (companySaved), so the dashboard and the sale invoice never
+  // show the record as it was at sign-in.
   useEffect(() => {
     if (!currentUser) return;
     (async () => {
@@ -149,6 +151,7 @@ function RootView() {
     currentPage,
     currentUser,
     companySettings,
+    companySaved: setCompanySettings,
     navigateTo,
     goBack: () => setCurrentPage('dashboard'),
     dashboard: {

@@ -18,6 +18,8 @@ import { LtrRuns } from '../../kit/components/Ltr';
 interface CompanySettingsPageProps {
   onBack: () => void;
   onNavigate?: (page: string) => void;
+  /** Given the record as saved, so that every screen showing the company shows it from now on. */
+  onSaved?: (saved: CompanySettings) => void;
 }
 
 interface CompanySettingsForm {
@@ -70,7 +72,7 @@ function LogoPreview({ logo, onRemove }: { logo: string; onRemove: () => void })
 }
 
 /** The one company record, the automatic-backup folder, and the backup, restore and update actions. */
-export default function CompanySettingsPage({ onBack, onNavigate }: CompanySettingsPageProps) {
+export default function CompanySettingsPage({ onBack, onNavigate, onSaved }: CompanySettingsPageProps) {
   const [form, setForm] = useState<CompanySettingsForm>(emptyForm);
   const [loading, setLoading] = useState(true);
   const [saving, setSaving] = useState(false);
@@ -135,10 +137,12 @@ export default function CompanySettingsPage({ onBack, onNavigate }: CompanySetti
       failure: t.errors.update,
       logAs: 'Error updating company settings:',
       // The settings are saved either way; a font that does not apply is only logged.
-      after: (saved) =>
-        applyFont(saved.font || null).catch((err) => {
+      after: (saved) => {
+        onSaved?.(saved);
+        return applyFont(saved.font || null).catch((err) => {
           console.error('Error applying font:', err);
-        }),
+        });
+      },
     });
   };
 
