@@ -1,6 +1,7 @@
-// Company settings: the name and font are saved and the font applies at once; a backup
-// goes to the file the save dialog answers (the automation mode answers it), and a
-// restore from it brings the data back while the accounts made since are kept.
+// Company settings: the name and font are saved and the font applies at once; the logo
+// chooser and a refused empty name speak Dari; a backup goes to the file the save dialog
+// answers (the automation mode answers it), and a restore from it brings the data back
+// while the accounts made since are kept.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -8,6 +9,7 @@ import { after, before, describe, test } from 'node:test';
 import { By, Select, until } from 'selenium-webdriver';
 import { FOOTER, loginAs, logout, openDashboardCard, openSignedIn, register, waitForLogin } from '../lib/flows.js';
 import { xpathLiteral } from '../lib/window.js';
+import { noisePng } from '../lib/bridge.js';
 
 const t = {
   card: 'تنظیمات شرکت',
@@ -20,6 +22,10 @@ const t = {
   backedUp: 'پشتیبانگیری با موفقیت انجام شد',
   restore: 'بازگردانی',
   restored: 'بازگردانی پایگاه داده با موفقیت انجام شد',
+  chooseFile: 'انتخاب فایل',
+  noFile: 'فایلی انتخاب نشده است',
+  removeLogo: 'حذف تصویر',
+  fillIn: 'لطفاً این خانه را پر کنید',
   restoreConfirm:
     'آیا مطمئن هستید که میخواهید پایگاه داده را بازگردانی کنید؟ تمام جداول بهجز جدول کاربران (users) بازگردانی میشوند؛ کاربران فعلی حفظ میشوند.',
 };
@@ -109,6 +115,31 @@ describe('company settings', () => {
       assert.ok(drawn.loaded, `no loaded face of ${family}`);
       assert.notEqual(drawn.page, drawn.fallback, `${entry} draws as the fallback does`);
     }
+  });
+
+  test('the logo chooser and the refusal of an empty name are in Dari', async () => {
+    const chooser = await app.visible(By.xpath('//label[.//input[@type="file"]]'), 'the logo chooser');
+    // The chooser's button and the line beside it, as drawn. (The driver reads no text out of
+    // the line, which cuts a long name short with an ellipsis, in a right-to-left page.)
+    const shown = () => app.run("return [...arguments[0].querySelectorAll(':scope > span')].map((part) => part.innerText).join(' | ');", chooser);
+    await app.screenshot('company-logo-chooser', chooser, { top: false });
+    assert.equal(await shown(), `${t.chooseFile} | ${t.noFile}`);
+    const logo = join(group.root, 'shop logo.png');
+    noisePng(logo, 16);
+    await (await chooser.findElement(By.css('input[type="file"]'))).sendKeys(logo);
+    await app.until(async () => (await shown()) === `${t.chooseFile} | shop logo.png`, 'the chosen file named');
+    await app.press(t.removeLogo);
+    await app.until(async () => (await shown()) === `${t.chooseFile} | ${t.noFile}`, 'the chooser empty again');
+
+    // The form refuses the empty name itself; the bubble it shows carries the field's message.
+    const name = await app.field(t.name);
+    const kept = await name.getAttribute('value');
+    await app.fill(name, '');
+    await app.press(t.save);
+    const refusal = () => app.run('const [field] = arguments; return [field.validity.valueMissing, field.validationMessage];', name);
+    assert.deepEqual(await refusal(), [true, t.fillIn]);
+    await app.fill(name, kept);
+    assert.deepEqual(await refusal(), [false, '']);
   });
 
   test('a backup goes to the file the save dialog answers, as a complete dump', async () => {

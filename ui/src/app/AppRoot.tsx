@@ -10,6 +10,7 @@ import { applyFont } from './fonts';
 import { applyTheme, initialDarkTheme } from './theme';
 import { installNewSaleShortcut } from './shortcut';
 import { installClickSound } from './clickSound';
+import { installFieldMessages } from '../kit/fieldMessages';
 import { startDailyBackupTimers } from './dailyBackup';
 import { checkForUpdatesOnStartup } from './update';
 import { emptyDashboardStats, getDashboardStats, type DashboardStats } from './dashboard/dashboardStats';
@@ -90,10 +91,12 @@ function RootView() {
     );
     void runDatabaseCheck();
     const removeClickSound = installClickSound();
+    const removeFieldMessages = installFieldMessages();
     return () => {
       stopPolling();
       removeShortcut();
       removeClickSound();
+      removeFieldMessages();
     };
   }, [runDatabaseCheck]);
 

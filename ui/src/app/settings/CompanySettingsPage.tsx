@@ -14,6 +14,7 @@ import { pickImage } from '../../kit/imageFile';
 import CompanyMaintenance from './CompanyMaintenance';
 import { BackButton, BusyButton, CancelButton, Field, inputClass as input, PageSpinner, pageBackground, TextField } from '../../kit/formParts';
 import { LtrRuns } from '../../kit/components/Ltr';
+import FileChooser from '../../kit/components/FileChooser';
 
 interface CompanySettingsPageProps {
   onBack: () => void;
@@ -78,6 +79,8 @@ export default function CompanySettingsPage({ onBack, onNavigate, onSaved }: Com
   const [saving, setSaving] = useState(false);
   const [defaultBackupsDir, setDefaultBackupsDir] = useState<string | null>(null);
   const [headerLogoBroken, setHeaderLogoBroken] = useState(false);
+  // The file the logo came from in this visit; a stored logo has no name to show.
+  const [logoFileName, setLogoFileName] = useState('');
 
   useEffect(() => {
     let live = true;
@@ -107,7 +110,9 @@ export default function CompanySettingsPage({ onBack, onNavigate, onSaved }: Com
 
   const chooseLogo = async (file: File | undefined) => {
     const logo = await pickImage(file);
-    if (logo) set('logo', logo);
+    if (!logo || !file) return;
+    set('logo', logo);
+    setLogoFileName(file.name);
   };
 
   const chooseFolder = async () => {
@@ -203,15 +208,7 @@ export default function CompanySettingsPage({ onBack, onNavigate, onSaved }: Com
           <div className="space-y-5">
             <TextField label={t.companyName} starred required dir="rtl" value={form.name} placeholder={t.placeholders.name} onChange={(v) => set('name', v)} />
             <Field label={t.logo}>
-              <input
-                type="file"
-                accept="image/*"
-                className="block w-full text-sm text-gray-600 file:ml-4 file:rounded-lg file:border-0 file:bg-purple-100 file:px-4 file:py-2 file:text-purple-700 dark:text-gray-300"
-                onChange={(e) => {
-                  void chooseLogo(e.target.files?.[0]);
-                  e.target.value = '';
-                }}
-              />
+              <FileChooser accept="image/*" fileName={form.logo ? logoFileName : ''} onFile={(file) => void chooseLogo(file)} />
               {form.logo && <LogoPreview logo={form.logo} onRemove={() => set('logo', '')} />}
             </Field>
             <TextField label={t.phone} dir="ltr" type="tel" value={form.phone} placeholder={t.placeholders.phone} onChange={(v) => set('phone', v)} />
