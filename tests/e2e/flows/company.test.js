@@ -47,8 +47,15 @@ describe('company settings', () => {
   const saveName = async (text) => {
     await app.fill(await app.field(t.name), text);
     await app.press(t.save);
-    await app.toast(t.updated);
+    return app.toast(t.updated);
   };
+  // Whether a press at the middle of a toast would be taken by the toast.
+  const takesPress = (toast) =>
+    app.run(
+      `const box = arguments[0].getBoundingClientRect();
+       return Boolean(document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2)?.closest('.korvel-toasts'));`,
+      toast,
+    );
   const tile = (title) =>
     app.visible(By.xpath(`//button[.//span[normalize-space(.)=${xpathLiteral(title)}]]`), `tile "${title}"`);
   const rootFont = () => app.run('return document.documentElement.style.fontFamily;');
@@ -154,7 +161,10 @@ describe('company settings', () => {
   });
 
   test('a restore brings the data back and keeps the accounts made since', async () => {
-    await saveName('Renamed Later');
+    // The toast lies where, on this window, the registration form's first field is after the
+    // sign-out below: a press there reaches the page, not the toast.
+    const saved = await saveName('Renamed Later');
+    if (saved !== true) assert.equal(await takesPress(saved), false, 'the toast takes a press');
     await app.press(t.back);
     await logout(app);
     await register(app, newcomer);
