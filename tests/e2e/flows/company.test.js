@@ -1,6 +1,7 @@
-// Company settings: the name and font are saved and the font applies at once; a backup
-// goes to the file the save dialog answers (the automation mode answers it), and a
-// restore from it brings the data back while the accounts made since are kept.
+// Company settings: the name and font are saved and the font applies at once; the logo
+// chooser and a refused empty name speak Dari; a backup goes to the file the save dialog
+// answers (the automation mode answers it), and a restore from it brings the data back
+// while the accounts made since are kept.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -8,6 +9,7 @@ import { after, before, describe, test } from 'node:test';
 import { By, Select, until } from 'selenium-webdriver';
 import { FOOTER, loginAs, logout, openDashboardCard, openSignedIn, register, waitForLogin } from '../lib/flows.js';
 import { xpathLiteral } from '../lib/window.js';
+import { noisePng } from '../lib/bridge.js';
 
 const t = {
   card: 'تنظیمات شرکت',
@@ -20,6 +22,10 @@ const t = {
   backedUp: 'پشتیبانگیری با موفقیت انجام شد',
   restore: 'بازگردانی',
   restored: 'بازگردانی پایگاه داده با موفقیت انجام شد',
+  chooseFile: 'انتخاب فایل',
+  noFile: 'فایلی انتخاب نشده است',
+  removeLogo: 'حذف تصویر',
+  fillIn: 'لطفاً این خانه را پر کنید',
   restoreConfirm:
     'آیا مطمئن هستید که میخواهید پایگاه داده را بازگردانی کنید؟ تمام جداول بهجز جدول کاربران (users) بازگردانی میشوند؛ کاربران فعلی حفظ میشوند.',
 };
@@ -41,8 +47,15 @@ describe('company settings', () => {
   const saveName = async (text) => {
     await app.fill(await app.field(t.name), text);
     await app.press(t.save);
-    await app.toast(t.updated);
+    return app.toast(t.updated);
   };
+  // Whether a press at the middle of a toast would be taken by the toast.
+  const takesPress = (toast) =>
+    app.run(
+      `const box = arguments[0].getBoundingClientRect();
+       return Boolean(document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2)?.closest('.korvel-toasts'));`,
+      toast,
+    );
   const tile = (title) =>
     app.visible(By.xpath(`//button[.//span[normalize-space(.)=${xpathLiteral(title)}]]`), `tile "${title}"`);
   const rootFont = () => app.run('return document.documentElement.style.fontFamily;');
@@ -111,6 +124,31 @@ describe('company settings', () => {
     }
   });
 
+  test('the logo chooser and the refusal of an empty name are in Dari', async () => {
+    const chooser = await app.visible(By.xpath('//label[.//input[@type="file"]]'), 'the logo chooser');
+    // The chooser's button and the line beside it, as drawn. (The driver reads no text out of
+    // the line, which cuts a long name short with an ellipsis, in a right-to-left page.)
+    const shown = () => app.run("return [...arguments[0].querySelectorAll(':scope > span')].map((part) => part.innerText).join(' | ');", chooser);
+    await app.screenshot('company-logo-chooser', chooser, { top: false });
+    assert.equal(await shown(), `${t.chooseFile} | ${t.noFile}`);
+    const logo = join(group.root, 'shop logo.png');
+    noisePng(logo, 16);
+    await (await chooser.findElement(By.css('input[type="file"]'))).sendKeys(logo);
+    await app.until(async () => (await shown()) === `${t.chooseFile} | shop logo.png`, 'the chosen file named');
+    await app.press(t.removeLogo);
+    await app.until(async () => (await shown()) === `${t.chooseFile} | ${t.noFile}`, 'the chooser empty again');
+
+    // The form refuses the empty name itself; the bubble it shows carries the field's message.
+    const name = await app.field(t.name);
+    const kept = await name.getAttribute('value');
+    await app.fill(name, '');
+    await app.press(t.save);
+    const refusal = () => app.run('const [field] = arguments; return [field.validity.valueMissing, field.validationMessage];', name);
+    assert.deepEqual(await refusal(), [true, t.fillIn]);
+    await app.fill(name, kept);
+    assert.deepEqual(await refusal(), [false, '']);
+  });
+
   test('a backup goes to the file the save dialog answers, as a complete dump', async () => {
     await (await tile(t.backup)).click();
     await app.toast(t.backedUp);
@@ -123,7 +161,10 @@ describe('company settings', () => {
   });
 
   test('a restore brings the data back and keeps the accounts made since', async () => {
-    await saveName('Renamed Later');
+    // The toast lies where, on this window, the registration form's first field is after the
+    // sign-out below: a press there reaches the page, not the toast.
+    const saved = await saveName('Renamed Later');
+    if (saved !== true) assert.equal(await takesPress(saved), false, 'the toast takes a press');
     await app.press(t.back);
     await logout(app);
     await register(app, newcomer);

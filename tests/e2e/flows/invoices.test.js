@@ -1,11 +1,12 @@
 // The printed sale invoice: a short sale fits one A4 sheet and stays small; a long one
 // breaks between its rows, repeats the table's header on every sheet and keeps the totals
-// card whole.
+// card whole. A company name and address saved while signed in are the seller's at once.
 import assert from 'node:assert/strict';
 import { readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { By } from 'selenium-webdriver';
+import { xpathLiteral } from '../lib/window.js';
 import { invoke, noisePng, queryRows } from '../lib/bridge.js';
 import { loginAs, logout, openDashboardCard, openSignedIn } from '../lib/flows.js';
 import { pdfFonts, pdfImages, pdfInfo, pdfText } from '../lib/saved.js';
@@ -56,8 +57,9 @@ describe('invoices', () => {
     await group?.close();
   });
 
-  // The sale's invoice, opened from its detail on the sales page, printed; back to the list.
-  async function printInvoice(id) {
+  // The sale's invoice, opened from its detail on the sales page, looked at, printed; back to
+  // the list.
+  async function printInvoice(id, look = async () => {}) {
     const row = await app.visible(By.xpath(`//tr[td[normalize-space(.)='#${id}']]`), `the row of sale ${id}`);
     await (await row.findElement(By.css("button[title='مشاهده']"))).click();
     await app.text('جزئیات فروش');
@@ -66,6 +68,7 @@ describe('invoices', () => {
     // The sales page and its detail leave before the invoice is pressed.
     await app.textGone('جزئیات فروش');
     await app.visible(By.css('img[alt="QR"]'), 'the QR code');
+    await look();
     await app.toastsGone();
     const pdf = await group.printDuring(() => app.press('چاپ فاکتور'));
     await app.press('بستن');
@@ -118,5 +121,29 @@ describe('invoices', () => {
     const totals = sheets.filter((sheet) => sheet.includes('جمع کل') && sheet.includes('مانده حساب'));
     assert.equal(totals.length, 1, 'the totals card on one sheet');
     assert.ok(totals[0].includes('مبلغ قابل پرداخت'), totals[0]);
+  });
+
+  test('a company name and address saved after sign-in are the seller on the dashboard, the invoice and its print at once', async () => {
+    const company = { name: 'Pamir Traders', address: 'Shahr-e Naw, Kabul' };
+    await app.press('بازگشت به داشبورد');
+    await openDashboardCard(app, 'تنظیمات شرکت');
+    const name = await app.field('نام شرکت را وارد کنید');
+    await app.until(async () => (await name.getAttribute('value')) !== '', 'the company record to load');
+    await app.fill(name, company.name);
+    await app.fill(await app.visible(By.css('textarea[placeholder="آدرس را وارد کنید"]'), 'the address field'), company.address);
+    await app.press('ذخیره تغییرات');
+    await app.toast('تنظیمات شرکت با موفقیت بروزرسانی شد');
+    await app.press('بازگشت به داشبورد');
+    await app.visible(By.xpath(`//header//p[normalize-space(.)=${xpathLiteral(company.name)}]`), 'the saved name in the dashboard header');
+
+    await openDashboardCard(app, 'مدیریت فروشات');
+    const pdf = await printInvoice(1, async () => {
+      await app.visible(By.xpath(`//h2[normalize-space(.)=${xpathLiteral(company.name)}]`), 'the saved name heading the invoice');
+      const seller = await app.visible(By.xpath("//section[h3[normalize-space(.)='فروشنده (شرکت شما)']]"), 'the seller card');
+      const lines = await seller.findElements(By.xpath('./p'));
+      assert.deepEqual(await Promise.all(lines.map((line) => line.getText())), [company.name, company.address]);
+    });
+    const text = readable(pdfText(pdf));
+    for (const shown of [company.name, company.address]) assert.ok(text.includes(shown), `"${shown}" printed:\n${text}`);
   });
 });

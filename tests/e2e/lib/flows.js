@@ -108,7 +108,7 @@ export async function openDashboardCard(app, title) {
     `dashboard card "${title}"`,
   );
   await app.scrollTo(card);
-  await card.click();
+  await app.click(card, `dashboard card "${title}"`);
 }
 
 export function assertZeros(values) {

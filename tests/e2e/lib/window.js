@@ -2,7 +2,7 @@
 // press, read toasts, and take screenshots that must show something.
 import { appendFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { By, Key, Origin, until } from 'selenium-webdriver';
+import { By, Key, until } from 'selenium-webdriver';
 import { colourSpread, decodePng } from './png.js';
 import { waitFor } from './wait.js';
 
@@ -38,6 +38,29 @@ const FIND_TOAST = `const [text] = arguments;
   const at = seen.findIndex((seenText) => seenText.includes(text));
   if (at >= 0) seen.splice(at, 1);
   return at >= 0;`;
+
+// What a press at the in-view centre of the element given would reach instead of it (as the
+// driver works that centre out: from the first box of the element, or of the list an option
+// is in, within the window), described by its tag, id, classes, role and the start of its
+// text; null when the element itself (or something inside it) would get the press.
+const COVER = `const element = arguments[0].closest('select') ?? arguments[0];
+  const box = element.getClientRects()[0];
+  if (!box) return null;
+  const left = Math.max(box.left, 0), right = Math.min(box.right, innerWidth);
+  const top = Math.max(box.top, 0), bottom = Math.min(box.bottom, innerHeight);
+  if (left >= right || top >= bottom) return null;
+  const hit = document.elementFromPoint((left + right) / 2, (top + bottom) / 2);
+  if (!hit || hit === element || element.contains(hit)) return null;
+  const name = (node) => {
+    const classes = typeof node.className === 'string' ? node.className.trim().split(/\\s+/).filter(Boolean).slice(0, 4) : [];
+    const role = node.getAttribute('role');
+    return node.tagName.toLowerCase() + (node.id ? '#' + node.id : '') + classes.map((c) => '.' + c).join('') +
+      (role ? '[role=' + role + ']' : '');
+  };
+  const chain = [];
+  for (let node = hit; node && node !== document.body && chain.length < 4; node = node.parentElement) chain.push(name(node));
+  const text = (hit.textContent ?? '').replace(/\\s+/g, ' ').trim().slice(0, 80);
+  return chain.join(' < ') + (text ? ' "' + text + '"' : '');`;
 
 export class Window {
   constructor(driver, group) {
@@ -94,6 +117,20 @@ export class Window {
     }
   }
 
+  // Clicks `element` (named `what` in a failure). A click that lands on something lying over
+  // it fails naming that something, and leaves the screenshot and the markup behind.
+  async click(element, what) {
+    try {
+      await element.click();
+    } catch (error) {
+      if (error.name !== 'ElementClickInterceptedError') throw error;
+      const cover = await this.run(COVER, element).catch(() => null);
+      const why = `the press on ${what} went to ${cover ?? 'something that has gone since'}`;
+      await this.evidence(why);
+      throw new Error(why, { cause: error });
+    }
+  }
+
   // The innermost visible element whose own text holds `text`.
   text(text, timeout = TIMEOUT) {
     return this.visible(By.xpath(`//*[text()[contains(., ${xpathLiteral(text)})]]`), `text "${text}"`, timeout);
@@ -119,7 +156,7 @@ export class Window {
         await this.until(until.elementIsEnabled(element), `button "${label}" to be enabled`);
         await this.scrollTo(element);
         await this.run(WATCH_TOASTS);
-        await element.click();
+        await this.click(element, `button "${label}"`);
         return;
       } catch (error) {
         // Drawn anew between the look-up and the press: look it up again.
@@ -149,7 +186,7 @@ export class Window {
   // Picks the option shown as `option` in a select, as a user does.
   async choose(select, option) {
     await this.scrollTo(select);
-    await (await select.findElement(By.xpath(`./option[normalize-space(.)=${xpathLiteral(option)}]`))).click();
+    await this.click(await select.findElement(By.xpath(`./option[normalize-space(.)=${xpathLiteral(option)}]`)), `option "${option}"`);
   }
 
   // The select that offers `first` among its options (its prompt, mostly).
@@ -172,7 +209,7 @@ export class Window {
 
   async fill(element, value) {
     await this.scrollTo(element);
-    await element.click();
+    await this.click(element, `the field for "${value}"`);
     await element.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
     if (value !== '') await element.sendKeys(value);
     await this.until(async () => (await element.getAttribute('value')) === String(value), `"${value}" in the field`);
@@ -182,7 +219,7 @@ export class Window {
   // the selected text instead of clearing it first.
   async fillNumber(element, value) {
     await this.scrollTo(element);
-    await element.click();
+    await this.click(element, `the field for ${value}`);
     await element.sendKeys(Key.chord(Key.CONTROL, 'a'));
     await element.sendKeys(String(value));
     await this.until(async () => (await element.getAttribute('value')) === String(value), `the number ${value} in the field`);
@@ -210,11 +247,8 @@ export class Window {
   }
 
   // Waits until no toast is left on the screen, so that the next toast read is a new one.
-  // A toast under the pointer holds still until the pointer leaves, so the pointer is moved
-  // to the bottom corner first.
+  // (Toasts take no pointer, so none is held on the screen by where the pointer rests.)
   async toastsGone(timeout = TIMEOUT) {
-    const height = await this.driver.executeScript('return window.innerHeight');
-    await this.driver.actions().move({ x: 2, y: height - 2, origin: Origin.VIEWPORT }).perform();
     await waitFor(async () => (await this.driver.findElements(By.css('[role="status"]'))).length === 0, {
       timeout,
       what: 'the toasts to go',

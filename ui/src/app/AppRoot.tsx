@@ -10,6 +10,7 @@ import { applyFont } from './fonts';
 import { applyTheme, initialDarkTheme } from './theme';
 import { installNewSaleShortcut } from './shortcut';
 import { installClickSound } from './clickSound';
+import { installFieldMessages } from '../kit/fieldMessages';
 import { startDailyBackupTimers } from './dailyBackup';
 import { checkForUpdatesOnStartup } from './update';
 import { emptyDashboardStats, getDashboardStats, type DashboardStats } from './dashboard/dashboardStats';
@@ -90,15 +91,19 @@ function RootView() {
     );
     void runDatabaseCheck();
     const removeClickSound = installClickSound();
+    const removeFieldMessages = installFieldMessages();
     return () => {
       stopPolling();
       removeShortcut();
       removeClickSound();
+      removeFieldMessages();
     };
   }, [runDatabaseCheck]);
 
   // Each sign-in (and each replacement of the user after a profile edit) loads the company settings
-  // and restarts the daily backup timers; signing out stops them.
+  // and restarts the daily backup timers; signing out stops them. A save on the company page
+  // replaces the settings at once (companySaved), so the dashboard and the sale invoice never
+  // show the record as it was at sign-in.
   useEffect(() => {
     if (!currentUser) return;
     (async () => {
@@ -149,6 +154,7 @@ function RootView() {
     currentPage,
     currentUser,
     companySettings,
+    companySaved: setCompanySettings,
     navigateTo,
     goBack: () => setCurrentPage('dashboard'),
     dashboard: {

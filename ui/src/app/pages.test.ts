@@ -7,6 +7,7 @@ import type { PageContext } from './rootTypes';
 const goBack = () => undefined;
 const navigateTo = () => undefined;
 const replaceCurrentUser = () => undefined;
+const companySaved = () => undefined;
 const user = { id: 7, username: 'ali', email: 'a@b.c' };
 
 function pageOf(currentPage: string, navigate: (page: string) => void = navigateTo) {
@@ -14,6 +15,7 @@ function pageOf(currentPage: string, navigate: (page: string) => void = navigate
     currentPage,
     currentUser: user,
     companySettings: null,
+    companySaved,
     navigateTo: navigate,
     goBack,
     replaceCurrentUser,
@@ -31,7 +33,7 @@ describe('page table', () => {
   it.each([
     ['users', UsersPage, { currentUser: user }],
     ['profile', ProfilePage, { userId: 7, onProfileUpdate: replaceCurrentUser }],
-    ['company', CompanySettingsPage, { onNavigate: navigateTo }],
+    ['company', CompanySettingsPage, { onNavigate: navigateTo, onSaved: companySaved }],
     ['deduction', DeductionPage, {}],
   ] as const)('%s shows its screen', (page, screen, props) => {
     const element = pageOf(page);

@@ -37,7 +37,7 @@ type Screen = (ctx: PageContext) => ReactNode;
 const screens: Partial<Record<PageId, Screen>> = {
   users: (ctx) => <UsersPage onBack={ctx.goBack} currentUser={ctx.currentUser} />,
   profile: (ctx) => <ProfilePage userId={ctx.currentUser.id} onBack={ctx.goBack} onProfileUpdate={ctx.replaceCurrentUser} />,
-  company: (ctx) => <CompanySettingsPage onBack={ctx.goBack} onNavigate={ctx.navigateTo} />,
+  company: (ctx) => <CompanySettingsPage onBack={ctx.goBack} onNavigate={ctx.navigateTo} onSaved={ctx.companySaved} />,
   employee: (ctx) => <EmployeePage onBack={ctx.goBack} onNavigateToSalary={() => ctx.navigateTo('salary')} />,
   salary: (ctx) => <SalaryPage onBack={ctx.goBack} onNavigateToDeduction={() => ctx.navigateTo('deduction')} />,
   deduction: (ctx) => <DeductionPage onBack={ctx.goBack} />,

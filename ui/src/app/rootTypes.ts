@@ -24,6 +24,8 @@ export interface PageContext {
   dashboard: DashboardProps;
   currentUser: User;
   companySettings: CompanySettings | null;
+  /** Takes the company record the settings page has just saved as the one every screen shows. */
+  companySaved: (saved: CompanySettings) => void;
   navigateTo: (page: string) => void;
   goBack: () => void;
   selectedSupplierId: number | null;

@@ -14,10 +14,13 @@ import { pickImage } from '../../kit/imageFile';
 import CompanyMaintenance from './CompanyMaintenance';
 import { BackButton, BusyButton, CancelButton, Field, inputClass as input, PageSpinner, pageBackground, TextField } from '../../kit/formParts';
 import { LtrRuns } from '../../kit/components/Ltr';
+import FileChooser from '../../kit/components/FileChooser';
 
 interface CompanySettingsPageProps {
   onBack: () => void;
   onNavigate?: (page: string) => void;
+  /** Given the record as saved, so that every screen showing the company shows it from now on. */
+  onSaved?: (saved: CompanySettings) => void;
 }
 
 interface CompanySettingsForm {
@@ -70,12 +73,14 @@ function LogoPreview({ logo, onRemove }: { logo: string; onRemove: () => void })
 }
 
 /** The one company record, the automatic-backup folder, and the backup, restore and update actions. */
-export default function CompanySettingsPage({ onBack, onNavigate }: CompanySettingsPageProps) {
+export default function CompanySettingsPage({ onBack, onNavigate, onSaved }: CompanySettingsPageProps) {
   const [form, setForm] = useState<CompanySettingsForm>(emptyForm);
   const [loading, setLoading] = useState(true);
   const [saving, setSaving] = useState(false);
   const [defaultBackupsDir, setDefaultBackupsDir] = useState<string | null>(null);
   const [headerLogoBroken, setHeaderLogoBroken] = useState(false);
+  // The file the logo came from in this visit; a stored logo has no name to show.
+  const [logoFileName, setLogoFileName] = useState('');
 
   useEffect(() => {
     let live = true;
@@ -105,7 +110,9 @@ export default function CompanySettingsPage({ onBack, onNavigate }: CompanySetti
 
   const chooseLogo = async (file: File | undefined) => {
     const logo = await pickImage(file);
-    if (logo) set('logo', logo);
+    if (!logo || !file) return;
+    set('logo', logo);
+    setLogoFileName(file.name);
   };
 
   const chooseFolder = async () => {
@@ -135,10 +142,12 @@ export default function CompanySettingsPage({ onBack, onNavigate }: CompanySetti
       failure: t.errors.update,
       logAs: 'Error updating company settings:',
       // The settings are saved either way; a font that does not apply is only logged.
-      after: (saved) =>
-        applyFont(saved.font || null).catch((err) => {
+      after: (saved) => {
+        onSaved?.(saved);
+        return applyFont(saved.font || null).catch((err) => {
           console.error('Error applying font:', err);
-        }),
+        });
+      },
     });
   };
 
@@ -199,15 +208,7 @@ export default function CompanySettingsPage({ onBack, onNavigate }: CompanySetti
           <div className="space-y-5">
             <TextField label={t.companyName} starred required dir="rtl" value={form.name} placeholder={t.placeholders.name} onChange={(v) => set('name', v)} />
             <Field label={t.logo}>
-              <input
-                type="file"
-                accept="image/*"
-                className="block w-full text-sm text-gray-600 file:ml-4 file:rounded-lg file:border-0 file:bg-purple-100 file:px-4 file:py-2 file:text-purple-700 dark:text-gray-300"
-                onChange={(e) => {
-                  void chooseLogo(e.target.files?.[0]);
-                  e.target.value = '';
-                }}
-              />
+              <FileChooser accept="image/*" fileName={form.logo ? logoFileName : ''} onFile={(file) => void chooseLogo(file)} />
               {form.logo && <LogoPreview logo={form.logo} onRemove={() => set('logo', '')} />}
             </Field>
             <TextField label={t.phone} dir="ltr" type="tel" value={form.phone} placeholder={t.placeholders.phone} onChange={(v) => set('phone', v)} />
