@@ -177,7 +177,12 @@ describe('accounts, journal and chart of accounts', () => {
       for (const [width, height] of [[1024, 700], [1366, 768]]) {
         await app.driver.manage().window().setRect({ width, height });
         const title = await app.visible(By.xpath('//h1[normalize-space(.)="مدیریت حسابها" and not(ancestor-or-self::*[@aria-hidden])]'), 'the title');
-        const lines = await app.run('const range = document.createRange(); range.selectNodeContents(arguments[0]); return range.getClientRects().length;', title);
+        const lines = await app.run(
+          `const range = document.createRange();
+           range.selectNodeContents(arguments[0]);
+           return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;`,
+          title,
+        );
         assert.equal(lines, 1, `${width} px: the title on ${lines} lines`);
 
         await moneyMove('Cash', 'واریز');
