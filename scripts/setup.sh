@@ -19,6 +19,7 @@ packages=(
   xvfb xauth dbus-x11 fonts-dejavu-core
   lame libjpeg-turbo-progs
   poppler-utils
+  fonttools fonts-symbola
 )
 
 sudo_cmd=()

@@ -166,6 +166,50 @@ describe('accounts, journal and chart of accounts', () => {
     await app.toastsGone();
   });
 
+  // The date picker of the deposit dialog, near the window's bottom edge: it opens where every day
+  // and "امروز" can be pressed. Nothing is deposited, so the journal keeps its one entry.
+  test('in a window 1024 × 700 and 1366 × 768 the title keeps to one line and the deposit date picker keeps "امروز" in reach', async () => {
+    const first = await app.driver.manage().window().getRect();
+    // Today as the picker writes it: Solar Hijri year, month and day.
+    const today = await app.run(`const parts = new Intl.DateTimeFormat('en-US-u-ca-persian', { year: 'numeric', month: 'numeric', day: 'numeric' }).formatToParts(new Date());
+      return ['year', 'month', 'day'].map((type) => Number(parts.find((part) => part.type === type).value));`);
+    try {
+      for (const [width, height] of [[1024, 700], [1366, 768]]) {
+        await app.driver.manage().window().setRect({ width, height });
+        const title = await app.visible(By.xpath('//h1[normalize-space(.)="مدیریت حسابها" and not(ancestor-or-self::*[@aria-hidden])]'), 'the title');
+        const lines = await app.run(
+          `const range = document.createRange();
+           range.selectNodeContents(arguments[0]);
+           return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;`,
+          title,
+        );
+        assert.equal(lines, 1, `${width} px: the title on ${lines} lines`);
+
+        await moneyMove('Cash', 'واریز');
+        const field = await app.field('تاریخ را انتخاب کنید');
+        await app.fill(field, '1403/01/15');
+        const todayButton = await app.visible(By.xpath('//button[normalize-space(.)="امروز"]'), '"امروز"');
+        const reach = await app.run(
+          `const [button] = arguments;
+           const layer = button.closest('[style*="position: fixed"]').getBoundingClientRect();
+           const r = button.getBoundingClientRect();
+           const view = document.documentElement;
+           const inside = (box) => box.top >= 0 && box.left >= 0 && box.bottom <= view.clientHeight && box.right <= view.clientWidth;
+           return { layer: inside(layer), button: inside(r), hit: document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === button };`,
+          todayButton,
+        );
+        assert.deepEqual(reach, { layer: true, button: true, hit: true }, `${width} × ${height}: the picker out of reach`);
+        await todayButton.click();
+        await app.gone(By.xpath('//button[normalize-space(.)="امروز"]'), 'the picker');
+        assert.deepEqual((await field.getAttribute('value')).split('/').map(Number), today, `${width} px: today in the field`);
+        await app.press(t.cancel);
+        await app.textGone('واریز - Cash');
+      }
+    } finally {
+      await app.driver.manage().window().setRect(first);
+    }
+  });
+
   const card = (number) => app.visible(By.css(`[data-entry="${number}"]`), `entry ${number}`);
   const cardButton = async (number, label) => (await card(number)).findElement(By.xpath(`.//button[normalize-space(.)=${literal(label)}]`));
   const cardButtons = async (number) => Promise.all((await (await card(number)).findElements(By.css('button'))).map(async (b) => (await b.getText()).trim()));

@@ -1,8 +1,10 @@
 // The printed sale invoice: a short sale fits one A4 sheet and stays small; a long one
 // breaks between its rows, repeats the table's header on every sheet and keeps the totals
-// card whole. A company name and address saved while signed in are the seller's at once.
+// card whole. The app runs with no fonts but DejaVu's, as on a fresh machine, and still draws
+// every character of the invoice. A company name and address saved while signed in are the
+// seller's at once.
 import assert from 'node:assert/strict';
-import { readFileSync, statSync } from 'node:fs';
+import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { By } from 'selenium-webdriver';
@@ -23,12 +25,59 @@ const productName = (n) => `P${n}start loose green tea leaves P${n}end`;
 // so the bold table heading is looked for with the spaces left out.
 const squeezed = (text) => text.replace(/\s+/g, '');
 
+// The fonts of a fresh Debian: DejaVu only (fonts-dejavu-core), with the system's usual rules.
+const freshFonts = (group) => {
+  const conf = join(group.root, 'fonts.conf');
+  writeFileSync(
+    conf,
+    `<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>${join(group.root, 'font-cache')}</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+`,
+  );
+  return { env: { FONTCONFIG_FILE: conf } };
+};
+
+// The characters drawn inside arguments[0] that no font of their element's font list has: such a
+// character draws exactly as one that no font has at all (U+10FFFD, of a private use plane).
+const MISSING_GLYPHS = `const [root, done] = [arguments[0], arguments[arguments.length - 1]];
+  (async () => {
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = 64;
+    const context = canvas.getContext('2d', { willReadFrequently: true });
+    const picture = (char, font) => {
+      context.clearRect(0, 0, 64, 64);
+      context.font = font;
+      context.textBaseline = 'middle';
+      context.fillText(char, 8, 32);
+      return context.measureText(char).width + ':' + context.getImageData(0, 0, 64, 64).data.join();
+    };
+    const drawn = new Map();
+    const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const style = getComputedStyle(node.parentElement);
+      const font = style.fontStyle + ' ' + style.fontWeight + ' 32px ' + style.fontFamily;
+      for (const char of node.data) if (!/[\\s\\p{Cf}\\p{M}]/u.test(char)) drawn.set(font, (drawn.get(font) ?? '') + char);
+    }
+    const missing = [];
+    for (const [font, text] of drawn) {
+      await document.fonts.load(font, text);
+      const none = picture('\\u{10FFFD}', font);
+      for (const char of new Set(text)) if (picture(char, font) === none) missing.push(char + ' U+' + char.codePointAt(0).toString(16));
+    }
+    return { drawn: [...drawn.values()].join(''), missing };
+  })().then(done, (error) => done({ error: String(error) }));`;
+
 describe('invoices', () => {
   let group;
   let app;
 
   before(async () => {
-    ({ group, app } = await openSignedIn('invoices', owner));
+    ({ group, app } = await openSignedIn('invoices', owner, freshFonts));
     const [currency] = await queryRows(app, 'SELECT id FROM currencies ORDER BY id LIMIT 1');
     const [unit] = await queryRows(app, 'SELECT id FROM units ORDER BY id LIMIT 1');
     const products = Array.from({ length: LONG_LINES }, (_, i) => i + 1);
@@ -47,7 +96,8 @@ describe('invoices', () => {
     // A photograph-sized logo (3 MB of noise, which does not compress), taken at the next sign-in.
     const logo = join(group.root, 'logo.png');
     noisePng(logo, 1000);
-    seed.push(['UPDATE company_settings SET logo = ?', [`data:image/png;base64,${readFileSync(logo).toString('base64')}`]]);
+    // The phone stands on the invoice with its symbol, which no DejaVu face has.
+    seed.push(['UPDATE company_settings SET logo = ?, phone = ?', [`data:image/png;base64,${readFileSync(logo).toString('base64')}`, '0700111222']]);
     for (const [sql, params] of seed) await invoke(app, 'db_execute', { sql, params });
     await logout(app);
     await loginAs(app, owner.username, owner.password);
@@ -70,6 +120,10 @@ describe('invoices', () => {
     await app.visible(By.css('img[alt="QR"]'), 'the QR code');
     await look();
     await app.toastsGone();
+    // Every character on the screen has a face that draws it.
+    const glyphs = await app.driver.executeAsyncScript(MISSING_GLYPHS, await app.driver.findElement(By.css('.invoice-page')));
+    assert.ok(glyphs.drawn?.includes('📞'), JSON.stringify(glyphs));
+    assert.deepEqual(glyphs.missing, [], `no face for: ${glyphs.missing?.join(', ')}`);
     const pdf = await group.printDuring(() => app.press('چاپ فاکتور'));
     await app.press('بستن');
     await app.textGone('فاکتور فروش رسمی');
@@ -93,11 +147,13 @@ describe('invoices', () => {
       assert.ok(text.includes(shown), `"${shown}" printed:\n${text}`);
     }
     // Every weight printed has a face of its own: no emboldened regular face (an outline font
-    // of a few hundred kilobytes per size and colour) and no system font standing in.
+    // of a few hundred kilobytes per size and colour) and no system font standing in; the phone's
+    // symbol comes from the app's own symbols face.
     const fonts = pdfFonts(pdf);
     const listed = JSON.stringify(fonts);
     assert.deepEqual(fonts.filter((font) => font.type === 'Type 3' || !font.embedded || !font.subset), [], listed);
-    assert.deepEqual([...new Set(fonts.map((font) => font.name))].sort(), ['IRANSansWeb', 'IRANSansWeb-Bold'], listed);
+    assert.deepEqual([...new Set(fonts.map((font) => font.name))].sort(), ['IRANSansWeb', 'IRANSansWeb-Bold', 'KorvelSymbols-Pictures'], listed);
+    assert.ok(text.includes('0700111222'), `the company phone printed:\n${text}`);
   });
 
   test('a 40-line sale breaks between rows, repeats the header on each sheet and keeps the totals whole', async () => {

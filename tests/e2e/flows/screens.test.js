@@ -37,6 +37,29 @@ const OUT_OF_REACH = `const out = [];
   }));
   return { rows: rows.length, out };`;
 
+// Each header and cell of the list's table that is not whole where it stands before any sideways
+// scroll, as "header|cell text: fault": outside the table's box, under the pinned actions, or with
+// its text running past its cell or cut off inside it.
+const NOT_WHOLE = `const scroller = document.querySelector('.table-scroll');
+  const box = scroller.getBoundingClientRect();
+  const pinned = [...scroller.querySelectorAll('.table-actions')].map((cell) => cell.getBoundingClientRect());
+  const faults = [];
+  for (const cell of scroller.querySelectorAll('th, td')) {
+    if (cell.classList.contains('table-actions') || cell.colSpan > 1 || getComputedStyle(cell).display === 'none') continue;
+    const r = cell.getBoundingClientRect();
+    const name = (cell.tagName === 'TH' ? 'header ' : 'cell ') + cell.textContent.trim();
+    if (r.left < box.left - 0.5 || r.right > box.right + 0.5) faults.push(name + ': outside the box');
+    if (pinned.some((p) => r.left < p.right - 0.5 && r.right > p.left + 0.5)) faults.push(name + ': under the actions');
+    const range = document.createRange();
+    range.selectNodeContents(cell);
+    const text = range.getBoundingClientRect();
+    if (text.width > 0 && (text.left < r.left - 0.5 || text.right > r.right + 0.5)) faults.push(name + ': text past its cell');
+    for (const element of [cell, ...cell.querySelectorAll('*')]) {
+      if (getComputedStyle(element).overflowX !== 'visible' && element.scrollWidth > element.clientWidth + 1) faults.push(name + ': text cut');
+    }
+  }
+  return { cells: scroller.querySelectorAll('td').length, faults, overflow: scroller.scrollWidth - scroller.clientWidth };`;
+
 // The characters of an element's text as drawn, left to right, keeping only `kept`.
 const DRAWN = `const [element, kept] = arguments;
   const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
@@ -98,6 +121,9 @@ describe('screens', () => {
       ["INSERT INTO products (id, name, unit, bar_code) VALUES (1, 'چای سبز', 'جعبه', '8901234567890')"],
       ["INSERT INTO purchases (id, supplier_id, date, batch_number, currency_id, total_amount, notes) VALUES (1, 1, '2026-01-10', 'BATCH-000001', 1, 8470, 'خرید اول سال برای دکان')"],
       ['INSERT INTO purchase_items (id, purchase_id, product_id, unit_id, per_price, amount, total, per_unit, wholesale_price, retail_price) VALUES (1, 1, 1, 1, 84.7, 100, 8470, 1, 120, 130)'],
+      // A line with every price and a long name, for the purchase's details.
+      ["INSERT INTO products (id, name, unit) VALUES (2, 'زعفران اعلای هرات درجه یک', 'گرام')"],
+      ["INSERT INTO purchase_items (id, purchase_id, product_id, unit_id, per_price, amount, total, per_unit, cost_price, wholesale_price, retail_price, expiry_date) VALUES (2, 1, 2, 1, 1250.5, 12, 15006, 1, 1300.25, 1400, 1500, '2027-03-21')"],
       // 1,000 of goods less 130 of discount plus 50 of freight; 1,120 paid, so 200 paid over.
       ["INSERT INTO sales (id, customer_id, date, currency_id, exchange_rate, total_amount, paid_amount, order_discount_type, order_discount_value, order_discount_amount) VALUES (1, 1, '2026-01-12', 1, 1, 920, 1120, 'fixed', 130, 130)"],
       ['INSERT INTO sale_items (sale_id, product_id, unit_id, per_price, amount, total, purchase_item_id) VALUES (1, 1, 1, 125, 8, 1000, 1)'],
@@ -109,7 +135,7 @@ describe('screens', () => {
     await group?.close();
   });
 
-  test('at 1024 px every list opens at its top and keeps each row action inside the window', async () => {
+  test('at 1024 px every list opens at its top, keeps each row action inside the window and each header and cell whole', async () => {
     for (const [n, { card, row }] of lists.entries()) {
       // The dashboard is scrolled to the card; the list opens at its top all the same.
       await openDashboardCard(app, card);
@@ -121,8 +147,34 @@ describe('screens', () => {
       await app.screenshot(`list-${n + 1}`, null, { top: false });
       assert.ok(rows > 0, `${card}: no row with actions`);
       assert.deepEqual(out, [], `${card}: actions out of reach`);
+      // Before any sideways scroll: the remaining totals of customers and suppliers keep their
+      // currency beside the actions, and no list scrolls for a few pixels.
+      const whole = await app.run(NOT_WHOLE);
+      assert.ok(whole.cells > 0, `${card}: no cells`);
+      assert.deepEqual(whole.faults, [], `${card}: cut or covered`);
+      assert.equal(whole.overflow, 0, `${card}: wider than its box`);
       await backToDashboard();
     }
+  });
+
+  test('at 1024 px the purchase details keep each item header and value on one line, inside the dialog', async () => {
+    await openDashboardCard(app, 'مدیریت خریداری');
+    const row = await app.visible(By.xpath("//tr[td[contains(., 'BATCH-000001')]]"), 'the purchase row');
+    await (await row.findElement(By.css("button[title='مشاهده']"))).click();
+    const items = await app.visible(By.xpath("//table[.//th[normalize-space(.)='قیمت تمام شد']]"), 'the items table');
+    await app.settled(items);
+    const { broken, overflow } = await app.run(
+      `const [table] = arguments;
+       const lines = (cell) => { const range = document.createRange(); range.selectNodeContents(cell);
+         return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size; };
+       return { broken: [...table.querySelectorAll('th, td')].filter((cell) => lines(cell) > 1).map((cell) => cell.textContent),
+                overflow: table.parentElement.scrollWidth - table.parentElement.clientWidth };`,
+      items,
+    );
+    assert.deepEqual(broken, [], 'on two lines');
+    assert.equal(overflow, 0, 'wider than the dialog');
+    await app.press('بستن');
+    await backToDashboard();
   });
 
   test('an emptied sale-line quantity and discount keep exactly what is typed', async () => {

@@ -74,7 +74,7 @@ describe('applyFont', () => {
     document.head.querySelector('link')!.dispatchEvent(new Event('load'));
     await vi.advanceTimersByTimeAsync(100);
     await applied;
-    expect(rootFont()).toBe('"IRANSans", sans-serif');
+    expect(rootFont()).toBe('"IRANSans", sans-serif, KorvelSymbols');
     await applyFont(setting);
     expect(links()).toEqual([sheet]);
   });
@@ -84,7 +84,7 @@ describe('applyFont', () => {
     const applied = applyFont('/fonts/900.css');
     document.head.querySelector('link')!.dispatchEvent(new Event('error'));
     await applied;
-    expect(rootFont()).toBe('"IRANSans", sans-serif');
+    expect(rootFont()).toBe('"IRANSans", sans-serif, KorvelSymbols');
     expect(error).toHaveBeenCalledWith('Failed to load font CSS: /fonts/900.css');
   });
 
@@ -106,14 +106,14 @@ describe('applyFont', () => {
       '/fonts/files/CustomFace.ttf',
       '/fonts/files/CustomFace.otf',
     ]);
-    expect(rootFont()).toBe('"CustomFace", sans-serif');
+    expect(rootFont()).toBe('"CustomFace", sans-serif, KorvelSymbols');
   });
 
   it('uses a family the system has installed without loading anything', async () => {
     systemFamilies.add('Times New Roman');
     await applyFont('Times New Roman');
     expect(tried).toEqual([]);
-    expect(rootFont()).toBe('"Times New Roman", sans-serif');
+    expect(rootFont()).toBe('"Times New Roman", sans-serif, KorvelSymbols');
   });
 
   it.each([
@@ -125,7 +125,7 @@ describe('applyFont', () => {
     await applyFont(setting);
     expect(tried).toEqual([setting]);
     expect([...document.fonts].map((face) => [face.family, face.status])).toEqual([[family, 'loaded']]);
-    expect(rootFont()).toBe(`"${family}", sans-serif`);
+    expect(rootFont()).toBe(`"${family}", sans-serif, KorvelSymbols`);
   });
 
   it('uses a family whose face the document has loaded without loading it again', async () => {
@@ -133,7 +133,7 @@ describe('applyFont', () => {
     await applyFont('/fonts/files/IRANSansWeb.woff2');
     await applyFont('IRANSansWeb');
     expect(tried).toEqual(['/fonts/files/IRANSansWeb.woff2']);
-    expect(rootFont()).toBe('"IRANSansWeb", sans-serif');
+    expect(rootFont()).toBe('"IRANSansWeb", sans-serif, KorvelSymbols');
   });
 
   it('goes on to the font folders when a font file does not load, logging it', async () => {
@@ -142,6 +142,6 @@ describe('applyFont', () => {
     expect(error).toHaveBeenCalledWith('Error loading font from path /x/Face.ttf:', expect.any(Error));
     expect(tried).toHaveLength(9);
     expect(tried.slice(0, 2)).toEqual(['/x/Face.ttf', '/fonts//x/Face.ttf.woff2']);
-    expect(rootFont()).toBe('"/x/Face.ttf", sans-serif');
+    expect(rootFont()).toBe('"/x/Face.ttf", sans-serif, KorvelSymbols');
   });
 });

@@ -157,5 +157,5 @@ export async function applyFont(setting: string | null | undefined): Promise<voi
     return;
   }
   const family = await loadFont(setting);
-  if (family) root.style.fontFamily = `"${family}", sans-serif`;
+  if (family) root.style.fontFamily = `"${family}", sans-serif, KorvelSymbols`;
 }

@@ -180,7 +180,8 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
         </span>
       ),
     },
-    { key: 'email', label: 'ایمیل', render: (p) => (p.email ? <Ltr>{p.email}</Ltr> : '-') },
+    // Below 1280 px the e-mail gives way, so that the three totals stand whole beside the actions.
+    { key: 'email', label: 'ایمیل', minor: 'xl', render: (p) => (p.email ? <Ltr>{p.email}</Ltr> : '-') },
     { key: 'docs_total', label: t.docsTotal, render: (p) => afghani(figures(p).total) },
     { key: 'paid_total', label: 'مجموع پرداخت شده', render: (p) => <span className="text-green-600 dark:text-green-400">{afghani(figures(p).paid)}</span> },
     {

@@ -39,6 +39,10 @@ function Card({ label, children }: { label: string; children: ReactNode }) {
 
 const lineHeaders = ['محصول', 'واحد', 'قیمت واحد', 'مقدار', 'تعداد واحد', 'قیمت تمام شد', 'قیمت عمده', 'قیمت خرده', 'تاریخ انقضا', 'جمع کل'];
 
+// Headers and values keep to one line; the ten columns fit the dialog at 1024 px with 6 px at
+// each side (12 px from 1280 px), and a line too long for it scrolls sideways in its box.
+const lineCell = 'whitespace-nowrap px-1.5 py-2 xl:px-3';
+
 function lineCells(line: PurchaseItem, products: Product[], units: Unit[]) {
   return [
     nameById(products, line.product_id, (p) => p.name),
@@ -103,7 +107,7 @@ export default function PurchaseDetailDialog({ selected, supplierName, products,
               <thead className="bg-gray-50 text-gray-600 dark:bg-gray-900/40 dark:text-gray-300">
                 <tr>
                   {lineHeaders.map((h) => (
-                    <th key={h} className="px-3 py-2 font-semibold">
+                    <th key={h} className={`${lineCell} font-semibold`}>
                       {h}
                     </th>
                   ))}
@@ -113,7 +117,7 @@ export default function PurchaseDetailDialog({ selected, supplierName, products,
                 {items.map((line) => (
                   <tr key={line.id} className="border-t border-gray-100 text-gray-800 dark:border-gray-700 dark:text-gray-200">
                     {lineCells(line, products, units).map((text, n) => (
-                      <td key={n} className="px-3 py-2">
+                      <td key={n} className={lineCell}>
                         {text}
                       </td>
                     ))}

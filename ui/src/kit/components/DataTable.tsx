@@ -13,8 +13,11 @@ export interface DataTableColumn<T> {
   sortable?: boolean;
   className?: string;
   render?: (row: T) => ReactNode;
-  /** Shown from 1536 px wide only: a column that gives way first when the window is narrower. */
-  minor?: boolean;
+  /**
+   * A column that gives way first when the window is narrower: shown from 1536 px wide only, or
+   * from 1280 px with 'xl'.
+   */
+  minor?: boolean | 'xl';
   /** Free text that may wrap; every other cell keeps its value on one line. */
   wraps?: boolean;
 }
@@ -29,6 +32,11 @@ export interface DataTableProps<T extends { id: number | string }> extends Pagin
   actions?: (row: T) => ReactNode;
 }
 
+// The table keeps 16 px from its box's edges (24 px from 1280 px wide); between columns 12 px at
+// each side, so that the columns fit a window 1024 px wide before the table needs to scroll (a
+// table with room to spare spreads that room over its columns all the same).
+const sides = 'px-3 first:ps-4 last:pe-4 xl:first:ps-6 xl:last:pe-6';
+
 export default function DataTable<T extends { id: number | string }>({
   data,
   columns,
@@ -41,7 +49,8 @@ export default function DataTable<T extends { id: number | string }>({
 }: DataTableProps<T>) {
   const span = columns.length + (actions ? 1 : 0);
   const cell = (value: unknown): ReactNode => (value === undefined || value === null ? '' : (value as ReactNode));
-  const shown = (column: DataTableColumn<T>) => (column.minor ? 'hidden 2xl:table-cell' : '');
+  const shown = (column: DataTableColumn<T>) =>
+    column.minor === 'xl' ? 'hidden xl:table-cell' : column.minor ? 'hidden 2xl:table-cell' : '';
   const scroller = useRef<HTMLDivElement>(null);
 
   // Whether the table is wider than its box: only then do the actions hold to the left edge.
@@ -66,7 +75,7 @@ export default function DataTable<T extends { id: number | string }>({
                 <th
                   key={column.key}
                   onClick={column.sortable && onSort ? () => onSort(column.key, nextSortOrder(column.key, sortBy, sortOrder)) : undefined}
-                  className={`whitespace-nowrap px-4 py-4 text-sm font-semibold text-gray-600 xl:px-6 dark:text-gray-300 ${shown(column)} ${
+                  className={`whitespace-nowrap ${sides} py-4 text-sm font-semibold text-gray-600 dark:text-gray-300 ${shown(column)} ${
                     column.sortable ? 'cursor-pointer hover:bg-gray-100/60 dark:hover:bg-gray-700/60' : ''
                   } ${column.className ?? ''}`}
                 >
@@ -81,7 +90,7 @@ export default function DataTable<T extends { id: number | string }>({
                   </span>
                 </th>
               ))}
-              {actions && <th className="table-actions whitespace-nowrap px-4 py-4 text-sm font-semibold text-gray-600 xl:px-6 dark:text-gray-300">عملیات</th>}
+              {actions && <th className={`table-actions whitespace-nowrap ${sides} py-4 text-sm font-semibold text-gray-600 dark:text-gray-300`}>عملیات</th>}
             </tr>
           </thead>
           <tbody>
@@ -109,11 +118,11 @@ export default function DataTable<T extends { id: number | string }>({
                     className="border-b border-gray-100 text-gray-800 last:border-0 hover:bg-purple-50/50 dark:border-gray-700/50 dark:text-gray-200 dark:hover:bg-purple-900/20"
                   >
                     {columns.map((column) => (
-                      <td key={column.key} className={`px-4 py-4 text-sm xl:px-6 ${column.wraps ? '' : 'whitespace-nowrap'} ${shown(column)}`}>
+                      <td key={column.key} className={`${sides} py-4 text-sm ${column.wraps ? '' : 'whitespace-nowrap'} ${shown(column)}`}>
                         {column.render ? column.render(row) : cell((row as Record<string, unknown>)[column.key])}
                       </td>
                     ))}
-                    {actions && <td className="table-actions px-4 py-4 text-sm xl:px-6">{actions(row)}</td>}
+                    {actions && <td className={`table-actions ${sides} py-4 text-sm`}>{actions(row)}</td>}
                   </motion.tr>
                 ))}
               </AnimatePresence>

@@ -50,7 +50,8 @@ export default function DatePicker({
   const box = useRef<HTMLDivElement>(null);
   const layer = useRef<HTMLDivElement>(null);
   const close = useCallback(() => setOpen(false), []);
-  const position = useAnchoredLayer(open, box, layer, close);
+  // A month of six weeks stands taller than one of five: the layer is measured again for it.
+  const position = useAnchoredLayer(open, box, layer, close, `${shown.year}/${shown.month}`);
 
   useEffect(() => {
     setText(value ? gregorianToPersian(value) : '');
@@ -101,7 +102,7 @@ export default function DatePicker({
         createPortal(
           <div
             ref={layer}
-            style={{ position: 'fixed', top: position.top, left: position.left, zIndex: 9999 }}
+            style={{ position: 'fixed', top: position.top, bottom: position.bottom, left: position.left, zIndex: 9999 }}
             className="min-w-[300px] rounded-xl border-2 border-gray-200 bg-white p-4 shadow-2xl dark:border-gray-700 dark:bg-gray-800"
           >
             <div className="mb-4 flex items-center justify-between">

@@ -164,8 +164,9 @@ export default function PageHeader({ title, onBack, backLabel = 'بازگشت ب
           animate={{ opacity: 1, y: 0 }}
           transition={{ duration: 0.7, ease: overshoot }}
         >
+          {/* The title keeps to one line; the actions beside it wrap onto further rows instead. */}
           <motion.div
-            className="relative"
+            className="relative shrink-0 whitespace-nowrap"
             onMouseMove={tilt}
             onMouseLeave={flatten}
             style={{ rotateX, rotateY, transformStyle: 'preserve-3d' }}

@@ -75,7 +75,7 @@ export default function SearchableSelect<T>({
             initial={{ opacity: 0, y: -4 }}
             animate={{ opacity: 1, y: 0 }}
             transition={{ duration: 0.15 }}
-            style={{ position: 'fixed', top: position.top, left: position.left, width: position.width, zIndex: 9999 }}
+            style={{ position: 'fixed', top: position.top, bottom: position.bottom, left: position.left, width: position.width, zIndex: 9999 }}
             className="flex max-h-64 flex-col rounded-lg border border-gray-200 bg-white py-1 shadow-xl dark:border-gray-700 dark:bg-gray-800"
           >
             <div className="border-b border-gray-200 p-2 dark:border-gray-700">

@@ -1,31 +1,72 @@
-import { useCallback, useEffect, useState, type RefObject } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useState, type RefObject } from 'react';
 
+/** Where the layer stands in the window: `top` when it opens below its anchor, `bottom` (from the window's bottom edge) when above. */
 export interface AnchorPosition {
-  top: number;
+  top?: number;
+  bottom?: number;
   left: number;
   width: number;
 }
 
+/** The anchor's box in the window, and the window's size without its scroll bars. */
+export interface AnchorBox {
+  top: number;
+  bottom: number;
+  left: number;
+  width: number;
+  viewWidth: number;
+  viewHeight: number;
+}
+
+export interface LayerSize {
+  width: number;
+  height: number;
+}
+
+// What the layer keeps clear of the window's edges when it has to be moved.
+const MARGIN = 8;
+
 /**
- * Keeps a pop-up layer under its anchor while open: measured on opening, on every scroll anywhere
- * in the document and on every change of the window's size; a press outside anchor and layer closes it.
+ * Below the anchor, its left edges aligned, while the layer fits there; else above it; else as
+ * low as the window lets it stand, so that its last row stays in reach. Kept inside the window
+ * sideways too. Before the layer has been measured it stands below.
+ */
+export function placeLayer(box: AnchorBox, size: LayerSize | null): AnchorPosition {
+  if (!size) return { top: box.bottom, left: box.left, width: box.width };
+  const left = Math.max(MARGIN, Math.min(box.left, box.viewWidth - MARGIN - size.width));
+  if (box.bottom + size.height <= box.viewHeight - MARGIN) return { top: box.bottom, left, width: box.width };
+  // Held by its bottom edge, a layer whose content grows (a longer month) grows away from the field.
+  if (box.top - size.height >= MARGIN) return { bottom: box.viewHeight - box.top, left, width: box.width };
+  return { top: Math.max(MARGIN, box.viewHeight - MARGIN - size.height), left, width: box.width };
+}
+
+/**
+ * Keeps a pop-up layer beside its anchor while open: the anchor is measured on opening, on every
+ * scroll anywhere in the document and on every change of the window's size; the layer once it is
+ * first drawn, and again only when `contentKey` changes (content of another height). A press
+ * outside anchor and layer closes it.
  */
 export function useAnchoredLayer(
   open: boolean,
   anchor: RefObject<HTMLElement | null>,
   layer: RefObject<HTMLElement | null>,
   close: () => void,
+  contentKey?: unknown,
 ): AnchorPosition | null {
-  const [position, setPosition] = useState<AnchorPosition | null>(null);
+  const [box, setBox] = useState<AnchorBox | null>(null);
+  const [size, setSize] = useState<LayerSize | null>(null);
 
   const measure = useCallback(() => {
-    const box = anchor.current?.getBoundingClientRect();
-    if (box) setPosition({ top: box.bottom, left: box.left, width: box.width });
+    const rect = anchor.current?.getBoundingClientRect();
+    if (!rect) return;
+    const view = document.documentElement;
+    setBox({ top: rect.top, bottom: rect.bottom, left: rect.left, width: rect.width, viewWidth: view.clientWidth, viewHeight: view.clientHeight });
   }, [anchor]);
 
   useEffect(() => {
     if (!open) {
-      setPosition(null);
+      setBox(null);
+      setSize(null);
       return;
     }
     measure();
@@ -44,5 +85,13 @@ export function useAnchoredLayer(
     };
   }, [open, measure, anchor, layer, close]);
 
-  return position;
+  // Before the first paint of the layer, so that it never shows where it does not fit.
+  const drawn = box !== null;
+  useLayoutEffect(() => {
+    const element = layer.current;
+    if (!open || !drawn || !element) return;
+    setSize({ width: element.offsetWidth, height: element.offsetHeight });
+  }, [open, drawn, layer, contentKey]);
+
+  return useMemo(() => (box ? placeLayer(box, size) : null), [box, size]);
 }

@@ -19,7 +19,9 @@ export interface InvoiceFrameProps {
   children: ReactNode;
 }
 
-const FONT_STACK = "'IRANSans', Tahoma, 'Segoe UI', 'Arabic UI Display', Arial, sans-serif";
+// The app's own symbols face stands right after IRANSans, so that the symbols IRANSans lacks
+// (" 📞", "—", "•") show and print alike on every machine.
+const FONT_STACK = "'IRANSans', KorvelSymbols, Tahoma, 'Segoe UI', 'Arabic UI Display', Arial, sans-serif";
 // The regular and bold IRANSans faces, loaded by the invoice itself so that it shows and
 // prints in them whatever font the app is set to. Every weight the invoice asks for has a
 // face: up to 500 the regular one, from 600 the bold one (see INVOICE_RULES).

@@ -1,0 +1,26 @@
+import { describe, expect, it } from 'vitest';
+import { placeLayer, type AnchorBox } from './useAnchoredLayer';
+
+// A field 40 px tall and 300 px wide in a window 1024 × 700; the layer 320 × 430.
+const field = (top: number, left = 600): AnchorBox => ({ top, bottom: top + 40, left, width: 300, viewWidth: 1024, viewHeight: 700 });
+const layer = { width: 320, height: 430 };
+
+describe('placeLayer', () => {
+  it.each([
+    ['below the field while it fits there', field(100), { top: 140, left: 600 }],
+    ['above the field, held by its bottom edge, when only that side has room', field(500), { bottom: 200, left: 600 }],
+    ['as low as the window lets it when neither side has room', field(300), { top: 262, left: 600 }],
+    ['inside the window at its left edge', field(100, -50), { top: 140, left: 8 }],
+    ['inside the window at its right edge', field(100, 900), { top: 140, left: 696 }],
+  ])('stands %s', (_, box, expected) => {
+    expect(placeLayer(box, layer)).toEqual({ ...expected, width: 300 });
+  });
+
+  it('stands below the field until the layer has been measured', () => {
+    expect(placeLayer(field(500), null)).toEqual({ top: 540, left: 600, width: 300 });
+  });
+
+  it('keeps its top in the window when it is taller than the window', () => {
+    expect(placeLayer(field(300), { width: 320, height: 800 }).top).toBe(8);
+  });
+});
