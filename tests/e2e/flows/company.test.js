@@ -112,7 +112,7 @@ describe('company settings', () => {
       await saveName('Acme Trading');
       // The engine may write the family without quotes.
       let root;
-      const applied = new RegExp(`^"?${family}"?, sans-serif$`);
+      const applied = new RegExp(`^"?${family}"?, sans-serif, "?KorvelSymbols"?$`);
       await app
         .until(async () => applied.test((root = await rootFont())), `the root font family to become ${family}`)
         .catch((error) => {
