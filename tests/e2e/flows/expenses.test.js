@@ -1,9 +1,10 @@
 // The expenses page: expense types, an expense with no account, one paid from an account
 // funded on the accounts page (and one too large for it), an edit at another rate, deletions
-// that give the payment back, and a type in use kept.
+// that give the payment back, an expense typed in Persian digits with its date mended in place,
+// and a type in use kept.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { By, until } from 'selenium-webdriver';
+import { By, Key, until } from 'selenium-webdriver';
 import { openDashboardCard, openSignedIn } from '../lib/flows.js';
 import { xpathLiteral } from '../lib/window.js';
 
@@ -14,6 +15,7 @@ const t = {
   typeName: 'نام نوع مصارف را وارد کنید',
   newExpense: 'ثبت مصارف جدید',
   amount: 'مقدار را وارد کنید',
+  date: 'تاریخ را انتخاب کنید',
   rate: 'نرخ ارز',
   save: 'ذخیره',
   cancel: 'لغو',
@@ -154,6 +156,43 @@ describe('expenses page', () => {
     await app.gone(By.xpath('//tr[td[normalize-space(.)="60 افغانی"]]'), 'the deleted expense');
     await openAccounts();
     await app.until(async () => (await tillBalance()) === '100', 'Till paid back');
+  });
+
+  // A Dari keyboard's digits, and a month mended in place: what the dialog shows is what is
+  // stored, and a date the month does not have is refused at its field with nothing stored.
+  test('an expense typed in Persian digits, its date mended with Backspace', async () => {
+    await openExpenses();
+    await app.pressFor(t.newExpense, opened.expenseForm, 'the expense form');
+    await choose('نوع مصارف را انتخاب کنید', 'Office Rent');
+    const amount = await app.field(t.amount);
+    await app.fill(amount, '');
+    await amount.sendKeys('۳۳۳');
+    await app.until(async () => (await amount.getAttribute('value')) === '333', 'the amount 333 in the field');
+    await choose('انتخاب ارز', 'افغانی');
+
+    const date = await app.field(t.date);
+    await app.fill(date, '1405/10/06');
+    // Backspace with the caret after the month's "10", then "1": the caret stays where it was.
+    await app.run('arguments[0].setSelectionRange(7, 7);', date);
+    await app.driver.actions().sendKeys(Key.BACK_SPACE).perform();
+    assert.equal(await date.getAttribute('value'), '1405/1/06', 'the field rewritten under the caret');
+    await app.driver.actions().sendKeys('1').perform();
+    assert.equal(await date.getAttribute('value'), '1405/11/06');
+    await saved('مصارف با موفقیت ثبت شد');
+    assert.match(await (await row('333 افغانی')).getText(), /1405\/11\/06/);
+
+    await app.pressFor(t.newExpense, opened.expenseForm, 'the expense form');
+    await choose('نوع مصارف را انتخاب کنید', 'Office Rent');
+    await app.fillNumber(await app.field(t.amount), 44);
+    await choose('انتخاب ارز', 'افغانی');
+    const refused = await app.field(t.date);
+    await app.fill(refused, '1405/10/31');
+    await app.press(t.save);
+    assert.equal(await app.run('return arguments[0].validationMessage;', refused), 'لطفاً یک تاریخ درست وارد کنید');
+    await app.fill(refused, '');
+    await refused.sendKeys('۱۴۰۵/۰۹/۱۵');
+    await saved('مصارف با موفقیت ثبت شد');
+    assert.match(await (await row('44 افغانی')).getText(), /1405\/09\/15/);
   });
 
   test('a type in use is kept', async () => {

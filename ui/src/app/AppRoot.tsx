@@ -11,6 +11,7 @@ import { applyTheme, initialDarkTheme } from './theme';
 import { installNewSaleShortcut } from './shortcut';
 import { installClickSound } from './clickSound';
 import { installFieldMessages } from '../kit/fieldMessages';
+import { installNumberFieldDigits } from '../kit/numberFieldDigits';
 import { startDailyBackupTimers } from './dailyBackup';
 import { checkForUpdatesOnStartup } from './update';
 import { emptyDashboardStats, getDashboardStats, type DashboardStats } from './dashboard/dashboardStats';
@@ -92,11 +93,13 @@ function RootView() {
     void runDatabaseCheck();
     const removeClickSound = installClickSound();
     const removeFieldMessages = installFieldMessages();
+    const removeNumberFieldDigits = installNumberFieldDigits();
     return () => {
       stopPolling();
       removeShortcut();
       removeClickSound();
       removeFieldMessages();
+      removeNumberFieldDigits();
     };
   }, [runDatabaseCheck]);
 

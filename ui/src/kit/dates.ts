@@ -11,7 +11,8 @@ export const persianWeekdayLetters = ['ش', 'ی', 'د', 'س', 'چ', 'پ', 'ج'];
 const pad = (n: number, width = 2) => String(n).padStart(width, '0');
 
 const storedForm = (gy: number, gm: number, gd: number) => `${pad(gy, 4)}-${pad(gm)}-${pad(gd)}`;
-const shownForm = (jy: number, jm: number, jd: number) => `${pad(jy, 4)}/${pad(jm)}/${pad(jd)}`;
+/** A Solar Hijri day in the shown form: four-digit year, two-digit month and day. */
+export const shownForm = (jy: number, jm: number, jd: number) => `${pad(jy, 4)}/${pad(jm)}/${pad(jd)}`;
 
 /** The whole number at the start of a text (a sign allowed), or null when there are no digits. */
 function leadingInt(text: string): number | null {

@@ -2,7 +2,9 @@
 // range) speaks English, and the engine has no Dari words of its own. Every such field gets
 // its message in Dari instead, through the field's own custom validity: it is set while the
 // field is refused and cleared as soon as it is not, so the refusal itself stays the engine's.
-// No field of the interface sets a custom validity of its own.
+// A field whose text the engine cannot judge (a date) names its own refusal in its
+// `data-refusal` attribute, and is refused with that text the same way; no field sets a
+// custom validity of its own otherwise.
 
 const isolated = (value: string) => `\u2066${value}\u2069`;
 
@@ -41,6 +43,7 @@ function missingText(field: CheckedField): string {
 export function fieldMessage(field: CheckedField): string {
   const v = field.validity;
   if (v.valueMissing) return missingText(field);
+  if (field.dataset.refusal) return field.dataset.refusal;
   if (v.badInput) return field.type === 'number' ? fieldMessageTexts.number : fieldMessageTexts.valid;
   if (v.typeMismatch) return field.type === 'email' ? fieldMessageTexts.email : field.type === 'url' ? fieldMessageTexts.url : fieldMessageTexts.valid;
   if (v.rangeUnderflow) return fieldMessageTexts.atLeast((field as HTMLInputElement).min);

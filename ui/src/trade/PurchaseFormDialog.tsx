@@ -4,6 +4,7 @@ import { Save } from 'lucide-react';
 import type { Account, Currency } from '../commands/money';
 import type { Party, Product, Unit } from '../commands/types';
 import DatePicker from '../kit/components/DatePicker';
+import { dateFieldRefuses } from '../kit/dateField';
 import { BusyButton, CancelButton, Field, inputClass } from '../kit/formParts';
 import PurchaseAccountSelect from './PurchaseAccountSelect';
 import PurchaseDialogFrame, { SectionTitle, SmallField, sectionClass, smallInput } from './PurchaseDialogFrame';
@@ -40,8 +41,11 @@ export default function PurchaseFormDialog(props: PurchaseFormDialogProps) {
   const set = <K extends keyof PurchaseForm>(key: K, value: PurchaseForm[K]) => onForm({ ...form, [key]: value });
   const setPayment = (key: keyof PaymentForm) => (value: string) => onPayment(withPaymentField(payment, key, value));
 
-  const submit = (event: FormEvent) => {
+  // The form skips the engine's checks for its own, but a date field that shows no date (or a
+  // required one left empty) refuses it first, at the field.
+  const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
+    if (dateFieldRefuses(event.currentTarget)) return;
     props.onSave();
   };
 

@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { act, createElement } from 'react';
+import { act, createElement, useState } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import DatePicker from './DatePicker';
+import { getCurrentPersianDate } from '../dates';
 
 let root: Root;
 let host: HTMLDivElement;
@@ -46,7 +47,6 @@ describe('DatePicker', () => {
     ['1403/1/', null],
     ['1403/13/05', null],
     ['1403/01', null],
-    ['', null],
     ['1403/1/15', '2024-04-03'],
     ['1403/12/30', '2025-03-20'],
   ])('typing %j calls onChange with %j', async (typed, stored) => {
@@ -81,7 +81,92 @@ describe('DatePicker', () => {
     expect(popup()).toBeNull();
     await act(async () => (host.querySelector('button') as HTMLButtonElement).click());
     await act(async () => buttons().find((b) => b.textContent === '1')!.click());
-    expect(field().value).toMatch(/^\d{4}\/\d{1,2}\/1$/);
+    expect(field().value).toMatch(/^\d{4}\/\d{2}\/01$/);
     expect(onChange).toHaveBeenCalledTimes(2);
+  });
+});
+
+// A form that holds what the field sends it, as every screen does.
+function HeldDate({ initial, required, sent }: { initial: string; required: boolean; sent: string[] }) {
+  const [value, setValue] = useState(initial);
+  return createElement('div', null, [
+    createElement(DatePicker, {
+      key: 'field',
+      value,
+      required,
+      onChange: (stored: string) => {
+        sent.push(stored);
+        setValue(stored);
+      },
+    }),
+    createElement('output', { key: 'held' }, value),
+  ]);
+}
+
+type Step = string | { backspaceAt: number } | { insertAt: number; text: string };
+
+/** A keystroke at a caret that stays where it was: what the field's text then is. */
+function atCaret(text: string, edit: Exclude<Step, string>): string {
+  if ('backspaceAt' in edit) return text.slice(0, edit.backspaceAt - 1) + text.slice(edit.backspaceAt);
+  return text.slice(0, edit.insertAt) + edit.text + text.slice(edit.insertAt);
+}
+
+describe('DatePicker in a form', () => {
+  const today = '2026-12-27'; // 1405/10/06
+  const bad = 'لطفاً یک تاریخ درست وارد کنید';
+  const fill = 'لطفاً این خانه را پر کنید';
+  const held = () => host.querySelector('output')!.textContent;
+
+  it.each([
+    // what is typed, keystroke by keystroke (a whole text, or an edit at the caret of the text the
+    // field shows; 'leave' moves the focus away), what the form is sent, then what the field
+    // shows, what the form holds and how the field refuses it
+    ['a month edited with Backspace', [{ backspaceAt: 7 }], ['2026-03-26'], '1405/1/06', '2026-03-26', ''],
+    ['a month edited with Backspace, then retyped', [{ backspaceAt: 7 }, { insertAt: 6, text: '1' }], ['2026-03-26', '2027-01-26'], '1405/11/06', '2027-01-26', ''],
+    ['a day its month does not have', ['1405/10/3', '1405/10/31'], ['2026-12-24'], '1405/10/31', '2026-12-24', bad],
+    ['Persian digits', ['۱۴۰۵/۰۹/۱۵'], ['2026-12-06'], '۱۴۰۵/۰۹/۱۵', '2026-12-06', ''],
+    ['Persian digits, then the field left', ['۱۴۰۵/۰۹/۱۵', 'leave'], ['2026-12-06'], '1405/09/15', '2026-12-06', ''],
+    ['Arabic-Indic digits', ['١٤٠٥/٠٩/١٥'], ['2026-12-06'], '١٤٠٥/٠٩/١٥', '2026-12-06', ''],
+    ['a date without leading zeros, kept until left', ['1405/9/5'], ['2026-11-26'], '1405/9/5', '2026-11-26', ''],
+    ['a date without leading zeros, then left', ['1405/9/5', 'leave'], ['2026-11-26'], '1405/09/05', '2026-11-26', ''],
+    ['a date half typed, then left', ['1405/9/', 'leave'], [], '1405/9/', today, bad],
+    ['letters in the month', ['1405/9a/15'], [], '1405/9a/15', today, bad],
+    ['a year being retyped', ['140/10/06'], [], '140/10/06', today, bad],
+    ['an emptied field', [''], [], '', today, fill],
+  ])('%s', async (_name, steps, expectedSent, shows, holds, refusal) => {
+    const sent: string[] = [];
+    await act(async () => root.render(createElement(HeldDate, { initial: today, required: true, sent })));
+    expect(field().value).toBe('1405/10/06');
+    for (const step of steps as Step[]) {
+      if (step === 'leave') await act(async () => field().dispatchEvent(new FocusEvent('focusout', { bubbles: true })));
+      else if (typeof step === 'string') await type(step);
+      else await type(atCaret(field().value, step));
+    }
+    expect(sent).toEqual(expectedSent);
+    expect(field().value).toBe(shows);
+    expect(held()).toBe(holds);
+    expect(field().validationMessage).toBe(refusal);
+    expect(field().checkValidity()).toBe(refusal === '');
+  });
+
+  it('an emptied field that may be left out sends no date', async () => {
+    const sent: string[] = [];
+    await act(async () => root.render(createElement(HeldDate, { initial: today, required: false, sent })));
+    await type('');
+    expect(sent).toEqual(['']);
+    expect(held()).toBe('');
+    expect(field().checkValidity()).toBe(true);
+  });
+
+  it('shows today with two-digit month and day when "امروز" is pressed, also when it is already the value', async () => {
+    const sent: string[] = [];
+    await act(async () => root.render(createElement(HeldDate, { initial: '', required: true, sent })));
+    const shown = getCurrentPersianDate();
+    const unpadded = shown.replace(/\/0/g, '/');
+    await type(unpadded);
+    await act(async () => field().focus());
+    await act(async () => Array.from(popup()!.querySelectorAll('button')).find((b) => b.textContent === 'امروز')!.click());
+    expect(field().value).toBe(shown);
+    expect(sent.at(-1)).toBe(held());
   });
 });

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { Calendar, ChevronLeft, ChevronRight } from 'lucide-react';
 import { useAnchoredLayer } from './useAnchoredLayer';
@@ -6,13 +6,15 @@ import {
   gregorianToPersian,
   monthGrid,
   nextMonth,
-  parseTypedDate,
   persianMonthNames,
   persianToGregorian,
   persianWeekdayLetters,
   previousMonth,
+  shownForm,
   todayJalaali,
 } from '../dates';
+import { dateFieldMarks, readFieldDate, storedOfText } from '../dateField';
+import { refreshFieldMessage } from '../fieldMessages';
 
 export interface DatePickerProps {
   value?: string;
@@ -29,6 +31,12 @@ export interface DatePickerProps {
 const fieldSizes = {
   normal: { field: 'rounded-xl py-[11px] pl-11 pr-4', button: 'left-3', icon: 20 },
   small: { field: 'rounded-lg py-[7px] pl-9 pr-3 text-sm', button: 'left-2.5', icon: 16 },
+};
+
+// The pop-up's spacing; the shorter look keeps every part and colour, only closer together.
+const popupLooks = {
+  usual: { header: 'mb-4', day: 'p-2', foot: 'mt-4 pt-4', today: 'py-2' },
+  short: { header: 'mb-2', day: 'p-1', foot: 'mt-2 pt-2', today: 'py-1.5' },
 };
 
 export default function DatePicker({
@@ -51,34 +59,53 @@ export default function DatePicker({
   const layer = useRef<HTMLDivElement>(null);
   const close = useCallback(() => setOpen(false), []);
   // A month of six weeks stands taller than one of five: the layer is measured again for it.
-  const position = useAnchoredLayer(open, box, layer, close, `${shown.year}/${shown.month}`);
+  // Where it fits on no side of the field, it takes its shorter look rather than cover the field.
+  const position = useAnchoredLayer(open, box, layer, close, `${shown.year}/${shown.month}`, { canShorten: true });
+  const look = position?.shorten ? popupLooks.short : popupLooks.usual;
 
+  const input = useRef<HTMLInputElement>(null);
+  const read = readFieldDate(text);
+
+  // A value from outside (a record opened, a form reset) replaces the text; the value this field
+  // sent for its own text leaves that text as typed, so nothing is rewritten under the caret.
   useEffect(() => {
-    setText(value ? gregorianToPersian(value) : '');
+    setText((current) => (storedOfText(current) === (value ?? '') ? current : value ? gregorianToPersian(value) : ''));
   }, [value]);
+
+  // What the field shows is what its form gets: a text that is no date refuses the form here.
+  useLayoutEffect(() => {
+    if (input.current) refreshFieldMessage(input.current);
+  }, [text, required, disabled]);
 
   const type = (typed: string) => {
     setText(typed);
-    if (!parseTypedDate(typed)) return;
-    const stored = persianToGregorian(typed);
-    if (stored) onChange(stored);
+    const next = readFieldDate(typed);
+    if (next.kind === 'date') onChange(next.stored);
+    // A date that may be left out is left out once its field is emptied; a required one is refused instead.
+    else if (next.kind === 'empty' && !required && value) onChange('');
+  };
+
+  // A date the field holds takes the shown form once the field is left.
+  const leave = () => {
+    if (read.kind === 'date' && text !== read.shown) setText(read.shown);
   };
 
   const choose = (jy: number, jm: number, jd: number) => {
-    const typed = `${jy}/${jm}/${jd}`;
-    setText(typed);
-    const stored = persianToGregorian(typed);
+    setText(shownForm(jy, jm, jd));
+    const stored = persianToGregorian(`${jy}/${jm}/${jd}`);
     if (stored) onChange(stored);
     setOpen(false);
   };
 
-  const fieldDate = parseTypedDate(text);
+  const fieldDate = read.kind === 'date' ? read.day : null;
   const today = todayJalaali();
   const step = ([year, month]: [number, number]) => setShown({ year, month });
 
   return (
     <div ref={box} className={`relative ${className}`}>
       <input
+        ref={input}
+        {...dateFieldMarks(read)}
         type="text"
         dir="rtl"
         value={text}
@@ -87,6 +114,7 @@ export default function DatePicker({
         disabled={disabled}
         onChange={(e) => type(e.target.value)}
         onFocus={() => !disabled && setOpen(true)}
+        onBlur={leave}
         className={`w-full border-2 border-gray-200 bg-white ${fit.field} focus:border-purple-500 focus:outline-none disabled:cursor-not-allowed disabled:opacity-50 dark:border-gray-600 dark:bg-gray-700 dark:text-white dark:focus:border-purple-400`}
       />
       <button
@@ -105,7 +133,7 @@ export default function DatePicker({
             style={{ position: 'fixed', top: position.top, bottom: position.bottom, left: position.left, zIndex: 9999 }}
             className="min-w-[300px] rounded-xl border-2 border-gray-200 bg-white p-4 shadow-2xl dark:border-gray-700 dark:bg-gray-800"
           >
-            <div className="mb-4 flex items-center justify-between">
+            <div className={`${look.header} flex items-center justify-between`}>
               <button
                 type="button"
                 onClick={() => step(previousMonth(shown.year, shown.month))}
@@ -142,7 +170,7 @@ export default function DatePicker({
                     type="button"
                     key={day}
                     onClick={() => choose(shown.year, shown.month, day)}
-                    className={`rounded-lg p-2 text-sm ${
+                    className={`rounded-lg ${look.day} text-sm ${
                       isField
                         ? 'bg-purple-500 font-bold text-white'
                         : isToday
@@ -155,11 +183,11 @@ export default function DatePicker({
                 );
               })}
             </div>
-            <div className="mt-4 border-t border-gray-200 pt-4 dark:border-gray-700">
+            <div className={`${look.foot} border-t border-gray-200 dark:border-gray-700`}>
               <button
                 type="button"
                 onClick={() => choose(today.jy, today.jm, today.jd)}
-                className="w-full rounded-lg bg-purple-500 py-2 font-semibold text-white hover:bg-purple-600"
+                className={`w-full rounded-lg bg-purple-500 ${look.today} font-semibold text-white hover:bg-purple-600`}
               >
                 امروز
               </button>

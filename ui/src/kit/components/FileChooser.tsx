@@ -28,7 +28,7 @@ export default function FileChooser({ accept, fileName, onFile }: FileChooserPro
           e.target.value = '';
         }}
       />
-      <span className="ml-4 shrink-0 rounded-lg bg-purple-100 px-4 py-2 text-purple-700 peer-focus-visible:ring-2 peer-focus-visible:ring-purple-500/50">
+      <span className="ml-4 shrink-0 rounded-lg bg-purple-100 px-4 py-2 text-purple-700 peer-focus-visible:ring-2 peer-focus-visible:ring-purple-500/50 dark:bg-purple-900 dark:text-purple-300">
         {fileChooserTexts.choose}
       </span>
       <span className="min-w-0 truncate">{fileName ? <bdi>{fileName}</bdi> : fileChooserTexts.noFile}</span>

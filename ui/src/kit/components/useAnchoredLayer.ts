@@ -1,11 +1,16 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useState, type RefObject } from 'react';
 
-/** Where the layer stands in the window: `top` when it opens below its anchor, `bottom` (from the window's bottom edge) when above. */
+/**
+ * Where the layer stands in the window: `top` when it opens below its anchor or beside it,
+ * `bottom` (from the window's bottom edge) when above. `shorten` asks for the layer's shorter
+ * look, where its usual one fits on no side of the anchor.
+ */
 export interface AnchorPosition {
   top?: number;
   bottom?: number;
   left: number;
   width: number;
+  shorten?: boolean;
 }
 
 /** The anchor's box in the window, and the window's size without its scroll bars. */
@@ -23,21 +28,36 @@ export interface LayerSize {
   height: number;
 }
 
-// What the layer keeps clear of the window's edges when it has to be moved.
+// What the layer keeps clear of the window's edges, and of its anchor when it stands beside it.
 const MARGIN = 8;
 
+export interface PlaceOptions {
+  /** The layer has a shorter look that it does not wear yet. */
+  canShorten?: boolean;
+}
+
 /**
- * Below the anchor, its left edges aligned, while the layer fits there; else above it; else as
- * low as the window lets it stand, so that its last row stays in reach. Kept inside the window
- * sideways too. Before the layer has been measured it stands below.
+ * Below the anchor, its left edges aligned, while the layer fits there; else above it; else
+ * beside it, at the side with room; else, for a layer that can be shorter, in its shorter look,
+ * placed by the same rules. Only a layer that fits nowhere is moved inside the window over its
+ * anchor, as low as the window lets it stand, so that its last row stays in reach. Kept inside
+ * the window sideways too. Before the layer has been measured it stands below.
  */
-export function placeLayer(box: AnchorBox, size: LayerSize | null): AnchorPosition {
+export function placeLayer(box: AnchorBox, size: LayerSize | null, { canShorten = false }: PlaceOptions = {}): AnchorPosition {
   if (!size) return { top: box.bottom, left: box.left, width: box.width };
   const left = Math.max(MARGIN, Math.min(box.left, box.viewWidth - MARGIN - size.width));
   if (box.bottom + size.height <= box.viewHeight - MARGIN) return { top: box.bottom, left, width: box.width };
   // Held by its bottom edge, a layer whose content grows (a longer month) grows away from the field.
   if (box.top - size.height >= MARGIN) return { bottom: box.viewHeight - box.top, left, width: box.width };
-  return { top: Math.max(MARGIN, box.viewHeight - MARGIN - size.height), left, width: box.width };
+  const lowest = Math.max(MARGIN, box.viewHeight - MARGIN - size.height);
+  const fitsTall = size.height <= box.viewHeight - 2 * MARGIN;
+  const besideTop = Math.min(Math.max(MARGIN, box.top), lowest);
+  const roomLeft = box.left - MARGIN;
+  const roomRight = box.viewWidth - (box.left + box.width) - MARGIN;
+  if (fitsTall && roomRight >= size.width + MARGIN) return { top: besideTop, left: box.left + box.width + MARGIN, width: box.width };
+  if (fitsTall && roomLeft >= size.width + MARGIN) return { top: besideTop, left: box.left - MARGIN - size.width, width: box.width };
+  if (canShorten) return { top: lowest, left, width: box.width, shorten: true };
+  return { top: lowest, left, width: box.width };
 }
 
 /**
@@ -52,9 +72,12 @@ export function useAnchoredLayer(
   layer: RefObject<HTMLElement | null>,
   close: () => void,
   contentKey?: unknown,
+  { canShorten = false }: PlaceOptions = {},
 ): AnchorPosition | null {
   const [box, setBox] = useState<AnchorBox | null>(null);
   const [size, setSize] = useState<LayerSize | null>(null);
+  // Once shorter, the layer stays so until it closes, so that it never flips between its looks.
+  const [short, setShort] = useState(false);
 
   const measure = useCallback(() => {
     const rect = anchor.current?.getBoundingClientRect();
@@ -67,6 +90,7 @@ export function useAnchoredLayer(
     if (!open) {
       setBox(null);
       setSize(null);
+      setShort(false);
       return;
     }
     measure();
@@ -91,7 +115,13 @@ export function useAnchoredLayer(
     const element = layer.current;
     if (!open || !drawn || !element) return;
     setSize({ width: element.offsetWidth, height: element.offsetHeight });
-  }, [open, drawn, layer, contentKey]);
+  }, [open, drawn, layer, contentKey, short]);
 
-  return useMemo(() => (box ? placeLayer(box, size) : null), [box, size]);
+  const placed = useMemo(() => (box ? placeLayer(box, size, { canShorten: canShorten && !short }) : null), [box, size, canShorten, short]);
+  // Still before the paint: the shorter look is measured and placed before it is seen.
+  const shorten = placed?.shorten === true;
+  useLayoutEffect(() => {
+    if (shorten) setShort(true);
+  }, [shorten]);
+  return placed && (short ? { ...placed, shorten: true } : placed);
 }
