@@ -1,7 +1,8 @@
 // The engine's number fields take ASCII digits only: a Persian digit typed into one shows in the
 // field while the field's value stays empty, so the form is told the field is empty. What is
-// typed, pasted or dropped into a number field is written there in ASCII digits instead, so
-// that the field shows the number its form sends; every other text is left to the engine.
+// typed, pasted or dropped into a number field (the engine's, or a text field that asks for a
+// decimal keyboard) is written there in ASCII digits instead, so that the field shows the
+// number its form sends; every other text is left to the engine.
 import { asciiDigits } from './digits';
 
 /** What a number field writes for a text typed or pasted into it, or null when it takes the text as it is. */
@@ -11,7 +12,7 @@ export function numberFieldInsert(text: string): string | null {
 }
 
 const isNumberField = (target: EventTarget | null): target is HTMLInputElement =>
-  target instanceof HTMLInputElement && target.type === 'number';
+  target instanceof HTMLInputElement && (target.type === 'number' || target.inputMode === 'decimal' || target.inputMode === 'numeric');
 
 /** Writes Persian and Arabic-Indic digits typed into any number field of the document as ASCII digits, until the returned function is called. */
 export function installNumberFieldDigits(doc: Document = document): () => void {

@@ -4,6 +4,7 @@ import { act, createElement, useState } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import DatePicker from './DatePicker';
 import { getCurrentPersianDate } from '../dates';
+import { dateFieldRefuses } from '../dateField';
 
 let root: Root;
 let host: HTMLDivElement;
@@ -168,5 +169,22 @@ describe('DatePicker in a form', () => {
     await act(async () => Array.from(popup()!.querySelectorAll('button')).find((b) => b.textContent === 'امروز')!.click());
     expect(field().value).toBe(shown);
     expect(sent.at(-1)).toBe(held());
+  });
+});
+
+describe('a form that skips the engine\'s checks', () => {
+  it.each([
+    ['a date', '1405/10/06', false],
+    ['a text that is no date', '1405/9/', true],
+    ['an emptied required field', '', true],
+  ])('is refused by its date field holding %s: %j', async (_name, typed, refused) => {
+    const form = document.createElement('form');
+    form.noValidate = true;
+    host.appendChild(form);
+    const formRoot = createRoot(form);
+    await act(async () => formRoot.render(createElement(HeldDate, { initial: '2026-12-27', required: true, sent: [] })));
+    await type(typed);
+    expect(dateFieldRefuses(form)).toBe(refused);
+    await act(async () => formRoot.unmount());
   });
 });
