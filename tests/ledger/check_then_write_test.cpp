@@ -387,7 +387,8 @@ TEST_F(CheckThenWrite, OpeningTheAccountsPageWhileAnotherTillWritesACategoryWait
                              db::single<std::optional<std::int64_t>>());
     return rows && !rows->empty() && rows->front() == 1;
   };
-  auto taken = writer.query("SELECT GET_LOCK(?, 0)", db::params(store::kCategoryTreeLock),
+  // The lock is the server's, not this database's: the writer waits its turn behind other suites' writes.
+  auto taken = writer.query("SELECT GET_LOCK(?, 60)", db::params(store::kCategoryTreeLock),
                             db::single<std::optional<std::int64_t>>());
   ASSERT_TRUE(taken && !taken->empty() && taken->front() == 1) << "the writer could not take the tree's lock";
 
