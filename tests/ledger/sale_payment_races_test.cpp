@@ -43,7 +43,7 @@ TEST_F(SalePaymentRaces, APaymentMeetingTheDeleteOfItsReceivableAccountPostsOnNo
   ASSERT_TRUE(sale.has_value()) << sale.error();
 
   Tally tally;
-  int entries = 0, faulty = 0;
+  int entries = 0, faulty = 0, unsettled = 0;
   const int n = trials();
   for (int t = 0; t < n; ++t) {
     auto receivable =
@@ -51,12 +51,14 @@ TEST_F(SalePaymentRaces, APaymentMeetingTheDeleteOfItsReceivableAccountPostsOnNo
                            std::to_string(t) + "', 1, 'Asset')");
     ASSERT_TRUE(receivable.has_value()) << receivable.error();
     const int others_before = tally.others();
+    bool deleted = false;
     on_every_till(tills_, [&](std::size_t i, commands::AppState& app) {
       if (i == 0) {
         // Trial by trial the delete starts a little later, so that it meets each step of the payments.
         for (int k = 0; k < t % 10; ++k) (void)commands::dispatch_command(app, "get_currencies", "{}");
-        tally.note("delete_account",
-                   commands::dispatch_command(app, "delete_account", json{{"id", *receivable}}.dump()), kUsed);
+        auto answer = commands::dispatch_command(app, "delete_account", json{{"id", *receivable}}.dump());
+        deleted = answer.has_value();
+        tally.note("delete_account", answer, kUsed);
         return;
       }
       // One payment into a drawer of its own, one into no account.
@@ -73,12 +75,16 @@ TEST_F(SalePaymentRaces, APaymentMeetingTheDeleteOfItsReceivableAccountPostsOnNo
                            db::single<std::int64_t>());
     ASSERT_TRUE(posted.has_value()) << posted.error();
     entries += static_cast<int>(posted->front());
+    // Exactly one side stands: the account went and nothing posts on it, or the payments
+    // posted on it and the key refused the delete.
+    if (deleted == (posted->front() > 0)) ++unsettled;
   }
   tally.print("deleting the receivable account while two tills record a payment of one sale:");
   std::printf("  trials with a refusal that was no business refusal: %d of %d\n", faulty, n);
   std::printf("  payments posted against a trial's receivable: %d of %d\n", entries, 2 * n);
   EXPECT_EQ(tally.answered["create_sale_payment"], 2 * n);
   EXPECT_EQ(tally.others(), 0) << "refusals that were no business refusals";
+  EXPECT_EQ(unsettled, 0) << "trials where the delete stood beside entries on the account, or fell without any";
   EXPECT_EQ(check_books(db), Violations{});
 }
 
