@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "accounts/account_locks.h"
 #include "accounts/balances.h"
+#include "accounts/counter_accounts.h"
 #include "accounts/journal_posting.h"
 #include "db/record_row.h"
 #include "store/last_insert_id.h"
@@ -36,37 +36,10 @@ struct Direction {
   std::string_view insert_failure;
 };
 
-constexpr Direction kDeposit{TransactionType::deposit,
-                             "SELECT id FROM accounts WHERE account_type = 'Asset' AND "
-                             "(name LIKE '%Cash%' OR name LIKE '%Bank%') LIMIT 1",
-                             "account_deposit", "Failed to insert deposit transaction: "};
-constexpr Direction kWithdraw{TransactionType::withdraw,
-                              "SELECT id FROM accounts WHERE account_type = 'Expense' LIMIT 1", "account_withdraw",
+constexpr Direction kDeposit{TransactionType::deposit, kCashOrBankAccountSql, "account_deposit",
+                             "Failed to insert deposit transaction: "};
+constexpr Direction kWithdraw{TransactionType::withdraw, kExpenseAccountSql, "account_withdraw",
                               "Failed to insert withdrawal transaction: "};
-
-// The first account of the direction's counter kind; none when no account is of it.
-Result<std::optional<std::int64_t>> find_counter(db::Database& db, const Direction& direction) {
-  KORVEL_TRY_PREFIX(auto counters, db.query(direction.counter_sql, {}, db::single<std::int64_t>()),
-                    "Failed to find counter account: ");
-  if (counters.empty()) return std::optional<std::int64_t>{};
-  return std::optional<std::int64_t>(counters.front());
-}
-
-// Locks the account and the counter account the move posts against, and answers the
-// counter. The counter is found before it is locked: when another till deleted it (or
-// made it no counter) meanwhile, it is found again under the lock, and the one found then
-// is locked too, so the entry never names an account that is gone.
-Result<std::optional<std::int64_t>> lock_with_counter(db::Database& db, const Direction& direction,
-                                                      std::int64_t account_id) {
-  KORVEL_TRY(std::optional<std::int64_t> counter, find_counter(db, direction));
-  KORVEL_CHECK(lock_accounts(db, {account_id, counter}));
-  for (;;) {
-    KORVEL_TRY(const std::optional<std::int64_t> again, find_counter(db, direction));
-    if (again == counter) return counter;
-    KORVEL_CHECK(lock_accounts(db, {again}));
-    counter = again;
-  }
-}
 
 // The checks that refuse a withdrawal before anything is written, on the locked
 // account; settles the amount (a retried transaction settles it afresh).
@@ -97,7 +70,8 @@ Result<AccountTransaction> record_move(db::Database& db, const Direction& direct
   return db.in_transaction(direction.insert_failure, [&](db::Transaction& scope) -> Result<AccountTransaction> {
     // Both accounts before any check or write: a withdrawal's balance is then the one
     // the last till to hold them left.
-    KORVEL_TRY(const std::optional<std::int64_t> counter, lock_with_counter(db, direction, move.account_id));
+    KORVEL_TRY(const auto counters, lock_with_counters(db, {move.account_id}, {direction.counter_sql}));
+    const std::optional<std::int64_t> counter = counters.front();
     if (direction.type == TransactionType::withdraw) KORVEL_CHECK(settle_withdrawal(db, move));
     KORVEL_TRY_PREFIX(auto currency_id, find_currency_id(db, move.currency), "Failed to get currency ID: ");
     if (!currency_id) return fail("Currency not found");

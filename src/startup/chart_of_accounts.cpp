@@ -81,15 +81,26 @@ constexpr std::array<StandardCategory, 57> kStandardChart{{
 
 constexpr int kLevels = 3;
 
+// Whether the chart holds any category.
+Result<bool> chart_filled(db::Database& db) {
+  KORVEL_TRY_PREFIX(auto counts, db.query("SELECT COUNT(*) FROM coa_categories", {}, db::single<std::int64_t>()),
+                    "Failed to check categories: ");
+  return !counts.empty() && counts.front() > 0;
+}
+
 Result<std::string> fill_standard_chart(db::Database& db) {
+  // The accounts page calls this on every open: a filled chart is answered from a count
+  // without the tree's lock, so that an open never waits for another till's category
+  // write. Such a count answers as one taken just before that write would.
+  KORVEL_TRY(const bool filled, chart_filled(db));
+  if (filled) return std::string("COA categories already initialized");
   // One scope over the count and the whole tree: a run that fails half-way leaves
   // the chart empty, so the next call writes the tree in full. Two tills filling an
   // empty chart at once take turns under the tree's lock: the second counts the first's tree.
   return db.in_transaction("Failed to check categories: ", [&](db::Transaction& scope) -> Result<std::string> {
     KORVEL_CHECK(store::lock_category_tree(db, "Failed to check categories: "));
-    KORVEL_TRY_PREFIX(auto counts, db.query("SELECT COUNT(*) FROM coa_categories", {}, db::single<std::int64_t>()),
-                      "Failed to check categories: ");
-    if (!counts.empty() && counts.front() > 0) return std::string("COA categories already initialized");
+    KORVEL_TRY(const bool filled_meanwhile, chart_filled(db));
+    if (filled_meanwhile) return std::string("COA categories already initialized");
 
     // The ids written in this run, by level; nothing is looked up by code.
     std::array<std::int64_t, kLevels> last_id{};

@@ -3,13 +3,12 @@
 namespace korvel::store {
 namespace {
 
-constexpr std::string_view kTreeLock = "korvel_coa_tree";
 constexpr int kTreeLockSeconds = 20;
 
 }  // namespace
 
 Result<void> lock_category_tree(db::Database& db, std::string_view failed) {
-  KORVEL_CHECK_PREFIX(db.lock_for_scope(kTreeLock, kTreeLockSeconds), failed);
+  KORVEL_CHECK_PREFIX(db.lock_for_scope(kCategoryTreeLock, kTreeLockSeconds), failed);
   return {};
 }
 

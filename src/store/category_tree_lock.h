@@ -20,4 +20,7 @@ namespace korvel::store {
 // failure `failed` and the cause.
 Result<void> lock_category_tree(db::Database& db, std::string_view failed);
 
+// The lock's name on the server, which every till shares.
+inline constexpr std::string_view kCategoryTreeLock = "korvel_coa_tree";
+
 }  // namespace korvel::store

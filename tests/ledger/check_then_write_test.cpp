@@ -1,9 +1,10 @@
 // Tills that check and then write at one moment, each with a connection of its own: a
 // delete that counts what refers to its row against a till adding such a row, two
 // registrations of one name, two fills of an empty chart of accounts, a purchase's
-// delete against an expense moved between the drawers its payments came from, and a
-// page's table init beside another till's open transaction. Each side answers only its
-// business text, the server breaks no deadlock, and the init never waits.
+// delete against an expense moved between the drawers its payments came from, a page's
+// table init beside another till's open transaction, and the accounts page's chart fill
+// beside another till's category write. Each side answers only its business text,
+// the server breaks no deadlock, and the inits never wait.
 // KORVEL_CHECK_THEN_WRITE_TRIALS sets the number of trials of each race.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -21,6 +23,7 @@
 #include "ledger/books_fixture.h"
 #include "ledger/invariants.h"
 #include "ledger/tills.h"
+#include "store/category_tree_lock.h"
 #include "store/locked_database.h"
 
 namespace korvel::ledger {
@@ -372,6 +375,33 @@ TEST_F(CheckThenWrite, OpeningAPageBesideAnotherTillsOpenTransactionWaitsForNoth
     EXPECT_EQ(text_of(answer), "\"OK\"") << init.command;
     EXPECT_EQ(column_type(books.checker(), init), "mediumtext") << init.command;
   }
+}
+
+TEST_F(CheckThenWrite, OpeningTheAccountsPageWhileAnotherTillWritesACategoryWaitsForNothing) {
+  // The shop's chart holds its categories. Another till is inside a category write: it
+  // holds the tree's lock and, stopped there (asleep, or cut off unnoticed), keeps it.
+  db::Database writer(books_->options());
+  ASSERT_TRUE(writer.open().has_value());
+  const auto held = [&] {
+    auto rows = writer.query("SELECT IS_USED_LOCK(?) = CONNECTION_ID()", db::params(store::kCategoryTreeLock),
+                             db::single<std::optional<std::int64_t>>());
+    return rows && !rows->empty() && rows->front() == 1;
+  };
+  // The lock is the server's, not this database's: the writer waits its turn behind other suites' writes.
+  auto taken = writer.query("SELECT GET_LOCK(?, 60)", db::params(store::kCategoryTreeLock),
+                            db::single<std::optional<std::int64_t>>());
+  ASSERT_TRUE(taken && !taken->empty() && taken->front() == 1) << "the writer could not take the tree's lock";
+
+  const int rounds = std::max(1, trials() / 6);
+  int answered = 0;
+  for (int round = 0; round < rounds; ++round) {
+    auto answer = commands::dispatch_command(*tills_[round % 2], "init_standard_coa_categories", "{}");
+    EXPECT_EQ(text_of(answer), "\"COA categories already initialized\"");
+    // Answered while the lock was still the writer's: the open never waited for it to go.
+    if (answer && held()) ++answered;
+  }
+  std::printf("  accounts page opens beside a held tree lock: %d of %d answered while it was held\n", answered, rounds);
+  EXPECT_EQ(answered, rounds);
 }
 
 }  // namespace

@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "accounts/account_locks.h"
+#include "accounts/counter_accounts.h"
 #include "accounts/journal_posting.h"
 #include "store/base_currency.h"
 #include "store/last_insert_id.h"
 #include "store/locked_database.h"
-#include "trade/sales/counter_accounts.h"
 #include "trade/sales/sale_lines.h"
 #include "trade/sales/sale_request.h"
 #include "trade/sales/sale_rows.h"
@@ -27,12 +26,17 @@ Result<std::int64_t> posting_currency(db::Database& db, std::optional<std::int64
   return first && !first->empty() ? first->front() : 1;
 }
 
+// The accounts a sale posts between, locked.
+struct SalePosting {
+  std::optional<std::int64_t> receivable;
+  std::optional<std::int64_t> revenue;
+};
+
 // Receivable against revenue for the sale's total, both lines in the posting currency
 // at the sale's rate. Without either account nothing is posted.
 Result<void> post_sale(db::Database& db, std::int64_t sale_id, const SaleRequest& request, std::int64_t currency,
-                       double total) {
-  KORVEL_TRY(auto receivable, find_counter_account(db, kReceivableAccountSql));
-  KORVEL_TRY(auto revenue, find_counter_account(db, kRevenueAccountSql));
+                       double total, const SalePosting& posting) {
+  const auto& [receivable, revenue] = posting;
   if (!receivable || !revenue) return {};
   const std::string text = "Sale #" + std::to_string(sale_id);
   const std::vector<records::JournalEntryLineRow> lines = {
@@ -55,9 +59,9 @@ Result<records::Sale> create_sale(db::DbState& state, const SaleRequest& request
 
     return db.in_transaction("Failed to insert sale: ", [&](db::Transaction& scope) -> Result<records::Sale> {
       // Accounts, then batches: the one order of every money write.
-      KORVEL_TRY(auto receivable, find_counter_account(db, kReceivableAccountSql));
-      KORVEL_TRY(auto revenue, find_counter_account(db, kRevenueAccountSql));
-      KORVEL_CHECK(accounts::lock_accounts(db, {receivable, revenue}));
+      KORVEL_TRY(const auto counters,
+                 accounts::lock_with_counters(db, {}, {accounts::kReceivableAccountSql, accounts::kRevenueAccountSql}));
+      const SalePosting posting{counters[0], counters[1]};
       KORVEL_CHECK(lock_batches(db, request.items));
       KORVEL_CHECK(check_batch_demand(db, request.items, {}));
 
@@ -72,7 +76,7 @@ Result<records::Sale> create_sale(db::DbState& state, const SaleRequest& request
           "Failed to insert sale: ");
       KORVEL_TRY_PREFIX(const std::int64_t id, store::last_insert_id(db), "Failed to fetch sale ID: ");
       KORVEL_TRY(const std::int64_t currency, posting_currency(db, request.currency_id));
-      KORVEL_CHECK(post_sale(db, id, request, currency, totals.total_amount));
+      KORVEL_CHECK(post_sale(db, id, request, currency, totals.total_amount, posting));
 
       if (request.paid_amount > 0) {
         KORVEL_CHECK_PREFIX(db.execute("INSERT INTO sale_payments (sale_id, currency_id, exchange_rate, amount, "

@@ -4,15 +4,14 @@
 #include <utility>
 #include <vector>
 
-#include "accounts/account_locks.h"
 #include "accounts/balances.h"
+#include "accounts/counter_accounts.h"
 #include "accounts/journal_posting.h"
 #include "db/record_row.h"
 #include "store/base_currency.h"
 #include "store/last_insert_id.h"
 #include "store/locked_database.h"
 #include "store/one_row.h"
-#include "trade/sales/counter_accounts.h"
 #include "trade/sales/sale_payments.h"
 #include "trade/sales/sale_rows.h"
 
@@ -80,11 +79,12 @@ Result<records::SalePayment> create_sale_payment(db::DbState& state, std::int64_
           // The sale before the accounts: its paid amount is written below, and a
           // deletion of the sale or a line command on it waits for this payment.
           KORVEL_CHECK(lock_sale(db, sale_id));
-          PaymentPosting posting;
-          KORVEL_TRY(posting.cash, find_counter_account(db, kCashOrBankAccountSql));
-          KORVEL_TRY(posting.receivable, find_counter_account(db, kReceivableAccountSql));
-          // Every account the payment moves, before the payment row refers to any of them.
-          KORVEL_CHECK(accounts::lock_accounts(db, {account_id, posting.cash, posting.receivable}));
+          // Every account the payment moves, before the payment row refers to any of them;
+          // the counters as they stand once locked.
+          KORVEL_TRY(const auto counters,
+                     accounts::lock_with_counters(db, {account_id},
+                                                  {accounts::kCashOrBankAccountSql, accounts::kReceivableAccountSql}));
+          const PaymentPosting posting{counters[0], counters[1]};
           const std::int64_t currency = currency_id ? *currency_id : payment_currency(db, sale_id);
           KORVEL_TRY_PREFIX(
               auto inserted,
