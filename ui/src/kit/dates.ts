@@ -21,7 +21,7 @@ function leadingInt(text: string): number | null {
 }
 
 /** The three numbers of a typed Solar Hijri date, or null when it is not three numbers split by "/". */
-export function parseTypedDate(text: string): [number, number, number] | null {
+function parseTypedDate(text: string): [number, number, number] | null {
   const parts = text.split('/');
   if (parts.length !== 3) return null;
   const numbers = parts.map(leadingInt);
