@@ -8,6 +8,8 @@ import { dashboard, openDashboardCard, openSignedIn } from '../lib/flows.js';
 import { seed } from '../lib/bridge.js';
 
 const owner = { username: 'shopowner', email: 'owner@example.com', password: 'owner-pass-1' };
+const longName = 'شرکت تجارتی و خدماتی برادران احمدزی و شرکا';
+const longProduct = 'روغن زیتون خالص فرابکر وارداتی اسپانیا در بسته بندی شیشه ای یک لیتری';
 const FORM = "//div[@role='dialog'][.//h2[normalize-space(.)='ثبت فروش جدید']]";
 const DETAIL = "//div[@role='dialog'][.//h2[normalize-space(.)='جزئیات فروش']]";
 
@@ -54,11 +56,15 @@ const NOT_WHOLE = `const scroller = document.querySelector('.table-scroll');
     range.selectNodeContents(cell);
     const text = range.getBoundingClientRect();
     if (text.width > 0 && (text.left < r.left - 0.5 || text.right > r.right + 0.5)) faults.push(name + ': text past its cell');
+    // A cut text is whole in its title (a long name cut with "…"); any other cut is a fault.
     for (const element of [cell, ...cell.querySelectorAll('*')]) {
-      if (getComputedStyle(element).overflowX !== 'visible' && element.scrollWidth > element.clientWidth + 1) faults.push(name + ': text cut');
+      const style = getComputedStyle(element);
+      const cut = (style.overflowX !== 'visible' && element.scrollWidth > element.clientWidth + 1) ||
+        (style.overflowY !== 'visible' && element.scrollHeight > element.clientHeight + 1);
+      if (cut && element.title !== element.textContent.trim()) faults.push(name + ': text cut');
     }
   }
-  return { cells: scroller.querySelectorAll('td').length, faults, overflow: scroller.scrollWidth - scroller.clientWidth };`;
+  return { cells: scroller.querySelectorAll('td').length, faults, width: scroller.scrollWidth, box: scroller.clientWidth };`;
 
 // The characters of an element's text as drawn, left to right, keeping only `kept`.
 const DRAWN = `const [element, kept] = arguments;
@@ -129,6 +135,16 @@ describe('screens', () => {
       ['INSERT INTO sale_items (sale_id, product_id, unit_id, per_price, amount, total, purchase_item_id) VALUES (1, 1, 1, 125, 8, 1000, 1)'],
       ["INSERT INTO sale_additional_costs (sale_id, name, amount) VALUES (1, 'کرایه', 50)"],
       ["INSERT INTO sale_payments (sale_id, currency_id, exchange_rate, amount, base_amount, date) VALUES (1, 1, 1, 1120, 1120, '2026-01-12')"],
+      // A long-named customer and supplier, a long-named product and seven-digit amounts: a
+      // purchase of 1,050,000 unpaid and a sale of 1,050,000 with 50,000 paid.
+      [`INSERT INTO customers (id, full_name, phone, address) VALUES (2, '${longName}', '0700765432', 'کابل')`],
+      [`INSERT INTO suppliers (id, full_name, phone, address) VALUES (2, '${longName}', '0799765432', 'هرات')`],
+      [`INSERT INTO products (id, name, unit) VALUES (3, '${longProduct}', 'بوتل')`],
+      ["INSERT INTO purchases (id, supplier_id, date, batch_number, currency_id, total_amount) VALUES (2, 2, '2026-01-14', 'BATCH-000002', 1, 1050000)"],
+      ['INSERT INTO purchase_items (id, purchase_id, product_id, unit_id, per_price, amount, total, per_unit, cost_price, wholesale_price, retail_price) VALUES (3, 2, 3, 1, 1050, 1000, 1050000, 1, 1050, 1150, 1250)'],
+      ["INSERT INTO sales (id, customer_id, date, currency_id, exchange_rate, total_amount, base_amount, paid_amount) VALUES (2, 2, '2026-01-15', 1, 1, 1050000, 1050000, 50000)"],
+      ['INSERT INTO sale_items (sale_id, product_id, unit_id, per_price, amount, total, purchase_item_id) VALUES (2, 3, 1, 1250, 840, 1050000, 3)'],
+      ["INSERT INTO sale_payments (sale_id, currency_id, exchange_rate, amount, base_amount, date) VALUES (2, 1, 1, 50000, 50000, '2026-01-15')"],
     ]);
   });
   after(async () => {
@@ -152,7 +168,7 @@ describe('screens', () => {
       const whole = await app.run(NOT_WHOLE);
       assert.ok(whole.cells > 0, `${card}: no cells`);
       assert.deepEqual(whole.faults, [], `${card}: cut or covered`);
-      assert.equal(whole.overflow, 0, `${card}: wider than its box`);
+      assert.ok(whole.width <= whole.box, `${card}: ${whole.width} px wide in its ${whole.box} px box`);
       await backToDashboard();
     }
   });
