@@ -173,24 +173,42 @@ describe('screens', () => {
     }
   });
 
+  // A short product name stays on one line beside the prices; a long one may wrap, and the table
+  // still fits the dialog.
+  const details = [
+    { batch: 'BATCH-000001', wraps: [] },
+    { batch: 'BATCH-000002', wraps: [longProduct] },
+  ];
   test('at 1024 px the purchase details keep each item header and value on one line, inside the dialog', async () => {
-    await openDashboardCard(app, 'مدیریت خریداری');
-    const row = await app.visible(By.xpath("//tr[td[contains(., 'BATCH-000001')]]"), 'the purchase row');
-    await (await row.findElement(By.css("button[title='مشاهده']"))).click();
-    const items = await app.visible(By.xpath("//table[.//th[normalize-space(.)='قیمت تمام شد']]"), 'the items table');
-    await app.settled(items);
-    const { broken, overflow } = await app.run(
-      `const [table] = arguments;
-       const lines = (cell) => { const range = document.createRange(); range.selectNodeContents(cell);
-         return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size; };
-       return { broken: [...table.querySelectorAll('th, td')].filter((cell) => lines(cell) > 1).map((cell) => cell.textContent),
-                overflow: table.parentElement.scrollWidth - table.parentElement.clientWidth };`,
-      items,
-    );
-    assert.deepEqual(broken, [], 'on two lines');
-    assert.equal(overflow, 0, 'wider than the dialog');
-    await app.press('بستن');
-    await backToDashboard();
+    for (const { batch, wraps } of details) {
+      await openDashboardCard(app, 'مدیریت خریداری');
+      const row = await app.visible(By.xpath(`//tr[td[contains(., '${batch}')]]`), 'the purchase row');
+      await (await row.findElement(By.css("button[title='مشاهده']"))).click();
+      const items = await app.visible(By.xpath("//table[.//th[normalize-space(.)='قیمت تمام شد']]"), 'the items table');
+      await app.settled(items);
+      // A cell's lines by the tops of its text (a block inside it has a top of its own).
+      const { broken, overflow } = await app.run(
+        `const [table] = arguments;
+         const lines = (cell) => {
+           const tops = new Set();
+           const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+           for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+             const range = document.createRange();
+             range.selectNodeContents(node);
+             for (const r of range.getClientRects()) tops.add(Math.round(r.top));
+           }
+           return tops.size;
+         };
+         return { broken: [...table.querySelectorAll('th, td')].filter((cell) => lines(cell) > 1).map((cell) => cell.textContent),
+                  overflow: table.parentElement.scrollWidth - table.parentElement.clientWidth };`,
+        items,
+      );
+      await app.screenshot(`purchase-details-${batch}`, null, { top: false });
+      assert.equal(overflow, 0, `${batch}: wider than the dialog`);
+      assert.deepEqual(broken.filter((text) => !wraps.includes(text)), [], `${batch}: on two lines`);
+      await app.press('بستن');
+      await backToDashboard();
+    }
   });
 
   test('an emptied sale-line quantity and discount keep exactly what is typed', async () => {
