@@ -35,7 +35,8 @@ const columns: DataTableColumn<Employee>[] = [
   { key: 'full_name', label: 'نام کامل', sortable: true, render: (e) => <NameText text={e.full_name} className="font-bold" /> },
   { key: 'phone', label: 'شماره تماس', sortable: true, render: (e) => <span dir="ltr">{e.phone}</span> },
   { key: 'position', label: 'سمت/موقعیت', sortable: true, wraps: true },
-  { key: 'email', label: 'ایمیل', sortable: true },
+  // Below 1280 px the e-mail gives way, as in the parties' lists, so that the name keeps its room.
+  { key: 'email', label: 'ایمیل', sortable: true, minor: 'xl' },
   {
     key: 'base_salary',
     label: 'حقوق پایه',
