@@ -151,26 +151,37 @@ describe('screens', () => {
     await group?.close();
   });
 
-  test('at 1024 px every list opens at its top, keeps each row action inside the window and each header and cell whole', async () => {
-    for (const [n, { card, row }] of lists.entries()) {
-      // The dashboard is scrolled to the card; the list opens at its top all the same.
-      await openDashboardCard(app, card);
-      await app.until(until.elementLocated(By.xpath("//button[normalize-space(.)='بازگشت به داشبورد']")), `the page of "${card}"`);
-      assert.equal(await app.run('return Math.round(document.scrollingElement.scrollTop);'), 0, `${card}: opened scrolled`);
-      // Once the row has come in: a row still moving in holds its cells where it draws them.
-      await app.settled(await app.visible(By.xpath(`//tbody/tr[contains(normalize-space(.), '${row}')]`), `the row of ${row}`));
-      const { rows, out } = await app.run(OUT_OF_REACH);
-      await app.screenshot(`list-${n + 1}`, null, { top: false });
-      assert.ok(rows > 0, `${card}: no row with actions`);
-      assert.deepEqual(out, [], `${card}: actions out of reach`);
-      // Before any sideways scroll: the remaining totals of customers and suppliers keep their
-      // currency beside the actions, and no list scrolls for a few pixels.
-      const whole = await app.run(NOT_WHOLE);
-      assert.ok(whole.cells > 0, `${card}: no cells`);
-      assert.deepEqual(whole.faults, [], `${card}: cut or covered`);
-      assert.ok(whole.width <= whole.box, `${card}: ${whole.width} px wide in its ${whole.box} px box`);
-      await backToDashboard();
+  // The narrowest window the app is made for, and a common laptop's, where the parties' e-mail
+  // column comes in.
+  const windows = [
+    { width: 1024, height: 700 },
+    { width: 1366, height: 768 },
+  ];
+  test('at 1024 and 1366 px every list opens at its top, keeps each row action inside the window and each header and cell whole', async () => {
+    for (const size of windows) {
+      await app.driver.manage().window().setRect(size);
+      for (const [n, { card, row }] of lists.entries()) {
+        const where = `${card} at ${size.width} px`;
+        // The dashboard is scrolled to the card; the list opens at its top all the same.
+        await openDashboardCard(app, card);
+        await app.until(until.elementLocated(By.xpath("//button[normalize-space(.)='بازگشت به داشبورد']")), `the page of "${card}"`);
+        assert.equal(await app.run('return Math.round(document.scrollingElement.scrollTop);'), 0, `${where}: opened scrolled`);
+        // Once the row has come in: a row still moving in holds its cells where it draws them.
+        await app.settled(await app.visible(By.xpath(`//tbody/tr[contains(normalize-space(.), '${row}')]`), `the row of ${row}`));
+        const { rows, out } = await app.run(OUT_OF_REACH);
+        await app.screenshot(`list-${n + 1}-${size.width}`, null, { top: false });
+        assert.ok(rows > 0, `${where}: no row with actions`);
+        assert.deepEqual(out, [], `${where}: actions out of reach`);
+        // Before any sideways scroll, with a long name and seven-digit totals: the remaining
+        // totals keep their currency beside the actions, and no list scrolls for a few pixels.
+        const whole = await app.run(NOT_WHOLE);
+        assert.ok(whole.cells > 0, `${where}: no cells`);
+        assert.deepEqual(whole.faults, [], `${where}: cut or covered`);
+        assert.ok(whole.width <= whole.box, `${where}: ${whole.width} px wide in its ${whole.box} px box`);
+        await backToDashboard();
+      }
     }
+    await app.driver.manage().window().setRect(windows[0]);
   });
 
   // A short product name stays on one line beside the prices; a long one may wrap, and the table
