@@ -119,12 +119,7 @@ export default function ProductPage({ onBack }: { onBack: () => void }) {
           <ProductTile product={p} />
           <div className="min-w-0">
             <NameText text={p.name} className="font-bold" />
-            {/* One line cut with "…", that still lets its column narrow to the name's width. */}
-            {p.description && (
-              <p title={p.description} className="line-clamp-1 max-w-xs whitespace-normal wrap-anywhere text-xs text-gray-500 dark:text-gray-400">
-                {p.description}
-              </p>
-            )}
+            {p.description && <NameText text={p.description} lines={1} className="max-w-xs text-xs text-gray-500 dark:text-gray-400" />}
             {p.bar_code && (
               <p className="font-mono text-xs text-gray-500 dark:text-gray-400">
                 <Ltr>{`🏷️ ${p.bar_code}`}</Ltr>

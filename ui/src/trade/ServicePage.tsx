@@ -100,12 +100,7 @@ export default function ServicePage({ onBack }: { onBack: () => void }) {
     { key: 'id', label: 'شماره', render: (s) => `#${s.id}` },
     { key: 'name', label: 'نام خدمت', sortable: true, render: (s) => <NameText text={s.name} className="font-bold" /> },
     { key: 'price', label: 'قیمت', sortable: true, render: (s) => `${formatNumber(s.price)} ${currencyName(s.currency_id)}` },
-    { key: 'description', label: 'توضیحات', render: (s) => (
-        <span title={s.description ?? undefined} className="line-clamp-1 max-w-sm whitespace-normal wrap-anywhere">
-          {s.description ?? '—'}
-        </span>
-      ),
-    },
+    { key: 'description', label: 'توضیحات', render: (s) => <NameText text={s.description ?? '—'} lines={1} className="max-w-sm" /> },
   ];
   const actions = (s: Service) => (
     <RowButtons
