@@ -112,7 +112,7 @@ describe('catalogue pages', () => {
   });
 
   describe('products', () => {
-    const row = (name) => app.visible(By.xpath(`//tr[.//p[normalize-space(.)=${xpathLiteral(name)}]]`), `row of ${name}`);
+    const row = (name) => app.visible(By.xpath(`//tr[.//*[normalize-space(.)=${xpathLiteral(name)}]]`), `row of ${name}`);
     const rowButton = async (name, title) => (await row(name)).findElement(By.xpath(`.//button[@title=${xpathLiteral(title)}]`));
     const cells = async (name) => Promise.all((await (await row(name)).findElements(By.css('td'))).map(async (td) => (await td.getText()).trim()));
     let pictureBytes;

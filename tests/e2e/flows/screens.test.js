@@ -8,6 +8,8 @@ import { dashboard, openDashboardCard, openSignedIn } from '../lib/flows.js';
 import { seed } from '../lib/bridge.js';
 
 const owner = { username: 'shopowner', email: 'owner@example.com', password: 'owner-pass-1' };
+const longName = 'شرکت تجارتی و خدماتی برادران احمدزی و شرکا';
+const longProduct = 'روغن زیتون خالص فرابکر وارداتی اسپانیا در بسته بندی شیشه ای یک لیتری';
 const FORM = "//div[@role='dialog'][.//h2[normalize-space(.)='ثبت فروش جدید']]";
 const DETAIL = "//div[@role='dialog'][.//h2[normalize-space(.)='جزئیات فروش']]";
 
@@ -54,11 +56,15 @@ const NOT_WHOLE = `const scroller = document.querySelector('.table-scroll');
     range.selectNodeContents(cell);
     const text = range.getBoundingClientRect();
     if (text.width > 0 && (text.left < r.left - 0.5 || text.right > r.right + 0.5)) faults.push(name + ': text past its cell');
+    // A cut text is whole in its title (a long name cut with "…"); any other cut is a fault.
     for (const element of [cell, ...cell.querySelectorAll('*')]) {
-      if (getComputedStyle(element).overflowX !== 'visible' && element.scrollWidth > element.clientWidth + 1) faults.push(name + ': text cut');
+      const style = getComputedStyle(element);
+      const cut = (style.overflowX !== 'visible' && element.scrollWidth > element.clientWidth + 1) ||
+        (style.overflowY !== 'visible' && element.scrollHeight > element.clientHeight + 1);
+      if (cut && element.title !== element.textContent.trim()) faults.push(name + ': text cut');
     }
   }
-  return { cells: scroller.querySelectorAll('td').length, faults, overflow: scroller.scrollWidth - scroller.clientWidth };`;
+  return { cells: scroller.querySelectorAll('td').length, faults, width: scroller.scrollWidth, box: scroller.clientWidth };`;
 
 // The characters of an element's text as drawn, left to right, keeping only `kept`.
 const DRAWN = `const [element, kept] = arguments;
@@ -129,52 +135,91 @@ describe('screens', () => {
       ['INSERT INTO sale_items (sale_id, product_id, unit_id, per_price, amount, total, purchase_item_id) VALUES (1, 1, 1, 125, 8, 1000, 1)'],
       ["INSERT INTO sale_additional_costs (sale_id, name, amount) VALUES (1, 'کرایه', 50)"],
       ["INSERT INTO sale_payments (sale_id, currency_id, exchange_rate, amount, base_amount, date) VALUES (1, 1, 1, 1120, 1120, '2026-01-12')"],
+      // A long-named customer and supplier, a long-named product and seven-digit amounts: a
+      // purchase of 1,050,000 unpaid and a sale of 1,050,000 with 50,000 paid.
+      [`INSERT INTO customers (id, full_name, phone, address) VALUES (2, '${longName}', '0700765432', 'کابل')`],
+      [`INSERT INTO suppliers (id, full_name, phone, address) VALUES (2, '${longName}', '0799765432', 'هرات')`],
+      [`INSERT INTO products (id, name, unit) VALUES (3, '${longProduct}', 'بوتل')`],
+      ["INSERT INTO purchases (id, supplier_id, date, batch_number, currency_id, total_amount) VALUES (2, 2, '2026-01-14', 'BATCH-000002', 1, 1050000)"],
+      ['INSERT INTO purchase_items (id, purchase_id, product_id, unit_id, per_price, amount, total, per_unit, cost_price, wholesale_price, retail_price) VALUES (3, 2, 3, 1, 1050, 1000, 1050000, 1, 1050, 1150, 1250)'],
+      ["INSERT INTO sales (id, customer_id, date, currency_id, exchange_rate, total_amount, base_amount, paid_amount) VALUES (2, 2, '2026-01-15', 1, 1, 1050000, 1050000, 50000)"],
+      ['INSERT INTO sale_items (sale_id, product_id, unit_id, per_price, amount, total, purchase_item_id) VALUES (2, 3, 1, 1250, 840, 1050000, 3)'],
+      ["INSERT INTO sale_payments (sale_id, currency_id, exchange_rate, amount, base_amount, date) VALUES (2, 1, 1, 50000, 50000, '2026-01-15')"],
     ]);
   });
   after(async () => {
     await group?.close();
   });
 
-  test('at 1024 px every list opens at its top, keeps each row action inside the window and each header and cell whole', async () => {
-    for (const [n, { card, row }] of lists.entries()) {
-      // The dashboard is scrolled to the card; the list opens at its top all the same.
-      await openDashboardCard(app, card);
-      await app.until(until.elementLocated(By.xpath("//button[normalize-space(.)='بازگشت به داشبورد']")), `the page of "${card}"`);
-      assert.equal(await app.run('return Math.round(document.scrollingElement.scrollTop);'), 0, `${card}: opened scrolled`);
-      // Once the row has come in: a row still moving in holds its cells where it draws them.
-      await app.settled(await app.visible(By.xpath(`//tbody/tr[contains(normalize-space(.), '${row}')]`), `the row of ${row}`));
-      const { rows, out } = await app.run(OUT_OF_REACH);
-      await app.screenshot(`list-${n + 1}`, null, { top: false });
-      assert.ok(rows > 0, `${card}: no row with actions`);
-      assert.deepEqual(out, [], `${card}: actions out of reach`);
-      // Before any sideways scroll: the remaining totals of customers and suppliers keep their
-      // currency beside the actions, and no list scrolls for a few pixels.
-      const whole = await app.run(NOT_WHOLE);
-      assert.ok(whole.cells > 0, `${card}: no cells`);
-      assert.deepEqual(whole.faults, [], `${card}: cut or covered`);
-      assert.equal(whole.overflow, 0, `${card}: wider than its box`);
-      await backToDashboard();
+  // The narrowest window the app is made for, and a common laptop's, where the parties' e-mail
+  // column comes in.
+  const windows = [
+    { width: 1024, height: 700 },
+    { width: 1366, height: 768 },
+  ];
+  test('at 1024 and 1366 px every list opens at its top, keeps each row action inside the window and each header and cell whole', async () => {
+    for (const size of windows) {
+      await app.driver.manage().window().setRect(size);
+      for (const [n, { card, row }] of lists.entries()) {
+        const where = `${card} at ${size.width} px`;
+        // The dashboard is scrolled to the card; the list opens at its top all the same.
+        await openDashboardCard(app, card);
+        await app.until(until.elementLocated(By.xpath("//button[normalize-space(.)='بازگشت به داشبورد']")), `the page of "${card}"`);
+        assert.equal(await app.run('return Math.round(document.scrollingElement.scrollTop);'), 0, `${where}: opened scrolled`);
+        // Once the row has come in: a row still moving in holds its cells where it draws them.
+        await app.settled(await app.visible(By.xpath(`//tbody/tr[contains(normalize-space(.), '${row}')]`), `the row of ${row}`));
+        const { rows, out } = await app.run(OUT_OF_REACH);
+        await app.screenshot(`list-${n + 1}-${size.width}`, null, { top: false });
+        assert.ok(rows > 0, `${where}: no row with actions`);
+        assert.deepEqual(out, [], `${where}: actions out of reach`);
+        // Before any sideways scroll, with a long name and seven-digit totals: the remaining
+        // totals keep their currency beside the actions, and no list scrolls for a few pixels.
+        const whole = await app.run(NOT_WHOLE);
+        assert.ok(whole.cells > 0, `${where}: no cells`);
+        assert.deepEqual(whole.faults, [], `${where}: cut or covered`);
+        assert.ok(whole.width <= whole.box, `${where}: ${whole.width} px wide in its ${whole.box} px box`);
+        await backToDashboard();
+      }
     }
+    await app.driver.manage().window().setRect(windows[0]);
   });
 
+  // A short product name stays on one line beside the prices; a long one may wrap, and the table
+  // still fits the dialog.
+  const details = [
+    { batch: 'BATCH-000001', wraps: [] },
+    { batch: 'BATCH-000002', wraps: [longProduct] },
+  ];
   test('at 1024 px the purchase details keep each item header and value on one line, inside the dialog', async () => {
-    await openDashboardCard(app, 'مدیریت خریداری');
-    const row = await app.visible(By.xpath("//tr[td[contains(., 'BATCH-000001')]]"), 'the purchase row');
-    await (await row.findElement(By.css("button[title='مشاهده']"))).click();
-    const items = await app.visible(By.xpath("//table[.//th[normalize-space(.)='قیمت تمام شد']]"), 'the items table');
-    await app.settled(items);
-    const { broken, overflow } = await app.run(
-      `const [table] = arguments;
-       const lines = (cell) => { const range = document.createRange(); range.selectNodeContents(cell);
-         return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size; };
-       return { broken: [...table.querySelectorAll('th, td')].filter((cell) => lines(cell) > 1).map((cell) => cell.textContent),
-                overflow: table.parentElement.scrollWidth - table.parentElement.clientWidth };`,
-      items,
-    );
-    assert.deepEqual(broken, [], 'on two lines');
-    assert.equal(overflow, 0, 'wider than the dialog');
-    await app.press('بستن');
-    await backToDashboard();
+    for (const { batch, wraps } of details) {
+      await openDashboardCard(app, 'مدیریت خریداری');
+      const row = await app.visible(By.xpath(`//tr[td[contains(., '${batch}')]]`), 'the purchase row');
+      await (await row.findElement(By.css("button[title='مشاهده']"))).click();
+      const items = await app.visible(By.xpath("//table[.//th[normalize-space(.)='قیمت تمام شد']]"), 'the items table');
+      await app.settled(items);
+      // A cell's lines by the tops of its text (a block inside it has a top of its own).
+      const { broken, overflow } = await app.run(
+        `const [table] = arguments;
+         const lines = (cell) => {
+           const tops = new Set();
+           const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+           for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+             const range = document.createRange();
+             range.selectNodeContents(node);
+             for (const r of range.getClientRects()) tops.add(Math.round(r.top));
+           }
+           return tops.size;
+         };
+         return { broken: [...table.querySelectorAll('th, td')].filter((cell) => lines(cell) > 1).map((cell) => cell.textContent),
+                  overflow: table.parentElement.scrollWidth - table.parentElement.clientWidth };`,
+        items,
+      );
+      await app.screenshot(`purchase-details-${batch}`, null, { top: false });
+      assert.equal(overflow, 0, `${batch}: wider than the dialog`);
+      assert.deepEqual(broken.filter((text) => !wraps.includes(text)), [], `${batch}: on two lines`);
+      await app.press('بستن');
+      await backToDashboard();
+    }
   });
 
   test('an emptied sale-line quantity and discount keep exactly what is typed', async () => {

@@ -22,6 +22,7 @@ import {
 import PageHeader from '../kit/components/PageHeader';
 import Footer from '../kit/components/Footer';
 import Spinner from '../kit/components/Spinner';
+import NameText from '../kit/components/NameText';
 import { pageBackground } from '../kit/formParts';
 import { runAction } from '../kit/runAction';
 import { DeleteConfirm, EditDeleteButtons } from '../kit/pageParts';
@@ -213,12 +214,14 @@ export default function AccountPage({ onBack }: { onBack: () => void }) {
                     }`}
                   >
                     <div className="flex items-start justify-between gap-3">
-                      <div className="flex items-center gap-3">
-                        <span className="flex h-10 w-10 items-center justify-center rounded-xl bg-gradient-to-br from-purple-500 to-blue-500 text-white">
+                      <div className="flex min-w-0 items-center gap-3">
+                        <span className="flex h-10 w-10 shrink-0 items-center justify-center rounded-xl bg-gradient-to-br from-purple-500 to-blue-500 text-white">
                           <Wallet size={20} />
                         </span>
-                        <div>
-                          <h3 className="font-bold text-gray-900 dark:text-white">{a.name}</h3>
+                        <div className="min-w-0">
+                          <h3 className="font-bold text-gray-900 dark:text-white">
+                            <NameText text={a.name} />
+                          </h3>
                           <p className="text-xs text-gray-500 dark:text-gray-400">ارز: {accountCurrencyName(currencies, a.currency_id)}</p>
                           {a.account_code && <p className="text-xs text-gray-500 dark:text-gray-400">کد: {a.account_code}</p>}
                           {a.account_type && <p className="text-xs text-gray-500 dark:text-gray-400">نوع: {a.account_type}</p>}

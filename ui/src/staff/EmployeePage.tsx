@@ -4,6 +4,7 @@ import { initEmployeesTable } from '../commands/tables';
 import { createEmployee, deleteEmployee, getEmployees, updateEmployee, type Employee } from '../commands/staff';
 import PageHeader from '../kit/components/PageHeader';
 import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import NameText from '../kit/components/NameText';
 import CardGrid from '../kit/components/CardGrid';
 import ViewModeToggle from '../kit/components/ViewModeToggle';
 import DatePicker from '../kit/components/DatePicker';
@@ -31,10 +32,11 @@ const hasSalary = (e: Employee) => e.base_salary !== null && e.base_salary !== 0
 
 const columns: DataTableColumn<Employee>[] = [
   { key: 'photo_path', label: 'عکس', className: 'w-20', render: (e) => <EmployeeAvatar photo={e.photo_path} name={e.full_name} /> },
-  { key: 'full_name', label: 'نام کامل', sortable: true, render: (e) => <span className="font-bold">{e.full_name}</span> },
+  { key: 'full_name', label: 'نام کامل', sortable: true, render: (e) => <NameText text={e.full_name} className="font-bold" /> },
   { key: 'phone', label: 'شماره تماس', sortable: true, render: (e) => <span dir="ltr">{e.phone}</span> },
-  { key: 'position', label: 'سمت/موقعیت', sortable: true },
-  { key: 'email', label: 'ایمیل', sortable: true },
+  { key: 'position', label: 'سمت/موقعیت', sortable: true, wraps: true },
+  // Below 1280 px the e-mail gives way, as in the parties' lists, so that the name keeps its room.
+  { key: 'email', label: 'ایمیل', sortable: true, minor: 'xl' },
   {
     key: 'base_salary',
     label: 'حقوق پایه',

@@ -4,6 +4,7 @@ import { getAccounts, getCurrencies, type Account, type Currency } from '../comm
 import type { Party } from '../commands/types';
 import PageHeader, { type PageHeaderAction } from '../kit/components/PageHeader';
 import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import NameText from '../kit/components/NameText';
 import CardGrid from '../kit/components/CardGrid';
 import ViewModeToggle from '../kit/components/ViewModeToggle';
 import Footer from '../kit/components/Footer';
@@ -165,7 +166,7 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
       render: (p) => (
         <span className="flex items-center gap-3">
           <LetterTile name={p.full_name} gradient={kind.avatar} />
-          <span className="font-bold">{p.full_name}</span>
+          <NameText text={p.full_name} className="font-bold" />
         </span>
       ),
     },

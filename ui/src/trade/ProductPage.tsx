@@ -6,6 +6,7 @@ import { initProductsTable } from '../commands/tables';
 import type { Party, Product } from '../commands/types';
 import PageHeader from '../kit/components/PageHeader';
 import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import NameText from '../kit/components/NameText';
 import CardGrid from '../kit/components/CardGrid';
 import ViewModeToggle from '../kit/components/ViewModeToggle';
 import Footer from '../kit/components/Footer';
@@ -117,8 +118,8 @@ export default function ProductPage({ onBack }: { onBack: () => void }) {
         <div className="flex items-center gap-3">
           <ProductTile product={p} />
           <div className="min-w-0">
-            <p className="font-bold">{p.name}</p>
-            {p.description && <p className="max-w-xs truncate text-xs text-gray-500 dark:text-gray-400">{p.description}</p>}
+            <NameText text={p.name} className="font-bold" />
+            {p.description && <NameText text={p.description} lines={1} className="max-w-xs text-xs text-gray-500 dark:text-gray-400" />}
             {p.bar_code && (
               <p className="font-mono text-xs text-gray-500 dark:text-gray-400">
                 <Ltr>{`🏷️ ${p.bar_code}`}</Ltr>
@@ -156,7 +157,14 @@ export default function ProductPage({ onBack }: { onBack: () => void }) {
           '-'
         ),
     },
-    { key: 'supplier_id', label: 'تمویل کننده', render: (p) => supplierName(p.supplier_id) ?? '-' },
+    {
+      key: 'supplier_id',
+      label: 'تمویل کننده',
+      render: (p) => {
+        const name = supplierName(p.supplier_id);
+        return name ? <NameText text={name} /> : '-';
+      },
+    },
     { key: 'created_at', label: 'تاریخ ایجاد', sortable: true, render: (p) => faDate(p.created_at) },
   ];
 

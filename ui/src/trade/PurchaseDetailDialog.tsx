@@ -8,6 +8,7 @@ import { formatNumber } from '../kit/format';
 import PurchaseDialogFrame from './PurchaseDialogFrame';
 import { afghani, nameById, paidOf } from './purchaseFigures';
 import { Amount, Ltr } from '../kit/components/Ltr';
+import NameText from '../kit/components/NameText';
 
 export interface SelectedPurchase extends PurchaseDetail {
   additional_costs: PurchaseAdditionalCost[];
@@ -39,13 +40,13 @@ function Card({ label, children }: { label: string; children: ReactNode }) {
 
 const lineHeaders = ['محصول', 'واحد', 'قیمت واحد', 'مقدار', 'تعداد واحد', 'قیمت تمام شد', 'قیمت عمده', 'قیمت خرده', 'تاریخ انقضا', 'جمع کل'];
 
-// Headers and values keep to one line; the ten columns fit the dialog at 1024 px with 6 px at
-// each side (12 px from 1280 px), and a line too long for it scrolls sideways in its box.
+// Headers and values keep to one line, but for a long product name, which wraps; the ten columns
+// fit the dialog at 1024 px with 6 px at each side (12 px from 1280 px).
 const lineCell = 'whitespace-nowrap px-1.5 py-2 xl:px-3';
 
 function lineCells(line: PurchaseItem, products: Product[], units: Unit[]) {
   return [
-    nameById(products, line.product_id, (p) => p.name),
+    <NameText text={nameById(products, line.product_id, (p) => p.name)} />,
     nameById(units, line.unit_id, (u) => u.name),
     formatNumber(line.per_price),
     formatNumber(line.amount),

@@ -20,6 +20,7 @@ import {
 import { initCompanySettingsTable, initPurchasePaymentsTable, initPurchasesTable } from '../commands/tables';
 import type { CompanySettings, Party, Product, Purchase, PurchasePayment, Unit } from '../commands/types';
 import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import NameText from '../kit/components/NameText';
 import Footer from '../kit/components/Footer';
 import PageHeader from '../kit/components/PageHeader';
 import { formatPersianDate } from '../kit/dates';
@@ -288,7 +289,7 @@ export default function PurchasePage({ onBack }: PurchasePageProps) {
             <span className="flex h-9 w-9 shrink-0 items-center justify-center rounded-full bg-gradient-to-br from-purple-500 to-blue-500 font-bold text-white">
               {name.charAt(0)}
             </span>
-            <span className="font-medium">{name}</span>
+            <NameText text={name} className="font-medium" />
           </span>
         );
       },

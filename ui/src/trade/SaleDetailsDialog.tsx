@@ -6,6 +6,7 @@ import DatePicker from '../kit/components/DatePicker';
 import { Amount, Ltr } from '../kit/components/Ltr';
 import RateInput from '../kit/components/RateInput';
 import Spinner from '../kit/components/Spinner';
+import NameText from '../kit/components/NameText';
 import { formatPersianDate, todayStoredDate } from '../kit/dates';
 import { inputClass } from '../kit/formParts';
 import { runAction } from '../kit/runAction';
@@ -152,7 +153,9 @@ export default function SaleDetailsDialog({ shown, payments, lists, busy, setBus
           <tbody>
             {items.map((i) => (
               <tr key={`i${i.id}`} className="border-b dark:border-gray-700">
-                <td className="p-2">{name(products, i.product_id)}</td>
+                <td className="p-2">
+                  <NameText text={name(products, i.product_id)} />
+                </td>
                 <td className="p-2">{name(units, i.unit_id)}</td>
                 <td className="p-2">{money(i.per_price)}</td>
                 <td className="p-2">{money(i.amount)}</td>

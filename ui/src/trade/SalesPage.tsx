@@ -19,6 +19,7 @@ import {
 import type { InvoiceData } from '../kit/pageTypes';
 import PageHeader from '../kit/components/PageHeader';
 import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import NameText from '../kit/components/NameText';
 import Footer from '../kit/components/Footer';
 import { pageBackground } from '../kit/formParts';
 import { runAction } from '../kit/runAction';
@@ -230,8 +231,8 @@ export default function SalesPage({ onBack, onOpenInvoice }: SalesPageProps) {
         const name = customerName(s.customer_id);
         return (
           <span className="flex items-center gap-2">
-            <span className="flex h-8 w-8 items-center justify-center rounded-full bg-gradient-to-br from-purple-500 to-blue-500 text-sm font-bold text-white">{name.charAt(0)}</span>
-            {name}
+            <span className="flex h-8 w-8 shrink-0 items-center justify-center rounded-full bg-gradient-to-br from-purple-500 to-blue-500 text-sm font-bold text-white">{name.charAt(0)}</span>
+            <NameText text={name} />
           </span>
         );
       },

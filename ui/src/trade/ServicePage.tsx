@@ -6,6 +6,7 @@ import { initServicesTable } from '../commands/tables';
 import type { Service } from '../commands/types';
 import PageHeader from '../kit/components/PageHeader';
 import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
+import NameText from '../kit/components/NameText';
 import { Field, inputClass, pageBackground } from '../kit/formParts';
 import { formatNumber } from '../kit/format';
 import { runAction } from '../kit/runAction';
@@ -97,9 +98,9 @@ export default function ServicePage({ onBack }: { onBack: () => void }) {
   const currencyName = (id: number | null) => currencies.find((c) => c.id === id)?.name ?? '';
   const columns: DataTableColumn<Service>[] = [
     { key: 'id', label: 'شماره', render: (s) => `#${s.id}` },
-    { key: 'name', label: 'نام خدمت', sortable: true, render: (s) => <span className="font-bold">{s.name}</span> },
+    { key: 'name', label: 'نام خدمت', sortable: true, render: (s) => <NameText text={s.name} className="font-bold" /> },
     { key: 'price', label: 'قیمت', sortable: true, render: (s) => `${formatNumber(s.price)} ${currencyName(s.currency_id)}` },
-    { key: 'description', label: 'توضیحات', render: (s) => <span className="block max-w-sm truncate">{s.description ?? '—'}</span> },
+    { key: 'description', label: 'توضیحات', render: (s) => <NameText text={s.description ?? '—'} lines={1} className="max-w-sm" /> },
   ];
   const actions = (s: Service) => (
     <RowButtons

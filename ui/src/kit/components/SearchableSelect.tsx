@@ -64,7 +64,9 @@ export default function SearchableSelect<T>({
         onClick={() => setOpen((o) => !o)}
         className="flex w-full items-center justify-between gap-2 rounded-lg border border-gray-300 bg-white px-3 py-2 text-right text-sm focus:border-purple-500 focus:outline-none dark:border-gray-600 dark:bg-gray-700 dark:text-white"
       >
-        <span className="truncate">{chosen ? getOptionLabel(chosen) : placeholder}</span>
+        <span title={chosen ? getOptionLabel(chosen) : undefined} className="truncate">
+          {chosen ? getOptionLabel(chosen) : placeholder}
+        </span>
         <ChevronDown size={16} className={`shrink-0 text-gray-400 transition-transform ${open ? 'rotate-180' : ''}`} />
       </button>
       {open &&
@@ -110,7 +112,9 @@ export default function SearchableSelect<T>({
                       }`}
                       dir="rtl"
                     >
-                      <div className="truncate">{getOptionLabel(option)}</div>
+                      <div title={getOptionLabel(option)} className="truncate">
+                        {getOptionLabel(option)}
+                      </div>
                       {renderOptionExtra && (
                         <div className="text-xs text-gray-500 dark:text-gray-400">{renderOptionExtra(option)}</div>
                       )}
