@@ -1,5 +1,6 @@
 #include "accounts/counter_accounts.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "accounts/account_locks.h"
@@ -18,22 +19,39 @@ Result<Counters> find_counters(db::Database& db, std::initializer_list<std::stri
   return found;
 }
 
+// Locks the counters found under the lock that are not held yet. One above every id held
+// keeps the one order and is locked in place. A lower one would be taken after higher
+// ones that another till may be waiting for while it holds this one: the attempt starts
+// again instead, and its first, ordered lock takes the counter.
+Result<void> lock_found_now(db::Database& db, Counters& held, const Counters& found) {
+  std::int64_t highest = 0;  // ids start at 1
+  for (const auto& id : held)
+    if (id && *id > highest) highest = *id;
+  Counters fresh;
+  for (const auto& id : found) {
+    if (!id || std::ranges::find(held, id) != held.end()) continue;
+    if (*id < highest)
+      return db.start_again("Failed to lock counter account: another till changed the accounts meanwhile");
+    fresh.push_back(id);
+  }
+  KORVEL_CHECK(lock_accounts(db, fresh));
+  held.insert(held.end(), fresh.begin(), fresh.end());
+  return {};
+}
+
 }  // namespace
 
 Result<Counters> lock_with_counters(db::Database& db, std::initializer_list<std::optional<std::int64_t>> accounts,
                                     std::initializer_list<std::string_view> counter_sqls) {
   KORVEL_TRY(Counters counters, find_counters(db, counter_sqls));
   // The first locks in one statement, by id.
-  Counters first(accounts);
-  first.insert(first.end(), counters.begin(), counters.end());
-  KORVEL_CHECK(lock_accounts(db, first));
+  Counters held(accounts);
+  held.insert(held.end(), counters.begin(), counters.end());
+  KORVEL_CHECK(lock_accounts(db, held));
   for (;;) {
     KORVEL_TRY(Counters again, find_counters(db, counter_sqls));
     if (again == counters) return counters;
-    Counters found_now;
-    for (std::size_t i = 0; i < again.size(); ++i)
-      if (again[i] != counters[i]) found_now.push_back(again[i]);
-    KORVEL_CHECK(lock_accounts(db, found_now));
+    KORVEL_CHECK(lock_found_now(db, held, again));
     counters = std::move(again);
   }
 }

@@ -26,7 +26,9 @@ inline constexpr std::string_view kRevenueAccountSql = "SELECT id FROM accounts 
 // case the caller posts nothing. A counter is found by a plain read before it is locked:
 // when another till deleted it (or made it no counter) meanwhile, it is found again under
 // the lock and the one found then is locked too, so that no line of the entry names an
-// account that is gone. A failed lookup is an error, "Failed to find counter account: "
+// account that is gone. That lock keeps the order by id: a counter found then below an id
+// already held ends the attempt as a lock conflict, and the transaction scope runs the
+// caller again, whose first look now finds it. A failed lookup is an error, "Failed to find counter account: "
 // and the cause: nothing is stored without the entry it should have.
 Result<std::vector<std::optional<std::int64_t>>> lock_with_counters(
     db::Database& db, std::initializer_list<std::optional<std::int64_t>> accounts,

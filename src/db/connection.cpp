@@ -34,7 +34,7 @@ std::string connection_error(MYSQL* mysql) {
 }
 
 bool is_lock_conflict(unsigned int number) {
-  constexpr unsigned int kLockWaitTimeout = 1205, kDeadlock = 1213;
+  constexpr unsigned int kDeadlock = 1213;
   return number == kDeadlock || number == kLockWaitTimeout;
 }
 

@@ -89,6 +89,9 @@ std::string connection_error(MYSQL* mysql);
 // Whether a failure number means the server ended the transaction over a lock
 // conflict (deadlock, lock wait time-out): the whole transaction may be run again.
 bool is_lock_conflict(unsigned int number);
+// The server's number for a lock wait that ran out; also noted for a lock of our own
+// (a named lock, a lock out of order) that the transaction must not wait for.
+inline constexpr unsigned int kLockWaitTimeout = 1205;
 // Whether a failure number means the connection to the server is gone.
 bool is_connection_lost(unsigned int number);
 

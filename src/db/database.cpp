@@ -221,12 +221,17 @@ Result<void> Database::lock_for_scope(std::string_view name, int timeout_seconds
   };
   KORVEL_CHECK(run_rows(c, "SELECT GET_LOCK(?, ?)", params(name, std::int64_t{timeout_seconds}), &sink, kBare));
   if (!got || *got != 1) {
-    constexpr unsigned int kLockWaitTimeout = 1205;
     c.note_failure(kLockWaitTimeout);
     return fail("Lock wait timeout exceeded for " + std::string(name));
   }
   c.add_scope_lock(std::string(name));
   return {};
+}
+
+std::unexpected<std::string> Database::start_again(std::string text) {
+  auto conn = conn_->lock();
+  if (conn && (*conn)->has_value()) (**conn)->note_failure(kLockWaitTimeout);
+  return fail(std::move(text));
 }
 
 bool Database::met_lock_conflict() {

@@ -116,6 +116,11 @@ class Database {
   // lock conflict, for in_transaction to run the body again. Outside a scope: nothing.
   Result<void> lock_for_scope(std::string_view name, int timeout_seconds);
 
+  // Ends the open scope's attempt as a lock conflict, for in_transaction to run the body
+  // again from its start: the way out when the next lock a body needs would break the
+  // one lock order. `text` is answered once no attempt is left.
+  std::unexpected<std::string> start_again(std::string text);
+
  private:
   friend class Transaction;
   static constexpr int kTransactionAttempts = 5;

@@ -21,6 +21,7 @@
 
 #include "commands/dispatch.h"
 #include "ledger/books_fixture.h"
+#include "ledger/deadlocks.h"
 #include "ledger/invariants.h"
 #include "ledger/tills.h"
 #include "store/category_tree_lock.h"
@@ -222,30 +223,6 @@ TEST_F(CheckThenWrite, TwoTillsFillingAnEmptyChartWriteItOnce) {
   EXPECT_EQ(wrong, 0) << "rounds without one fill and one \"already initialized\"";
 }
 
-std::int64_t number(db::Database& db, const std::string& sql) {
-  auto rows = db.query(sql, {}, db::single<std::int64_t>());
-  EXPECT_TRUE(rows.has_value()) << (rows ? "" : rows.error());
-  return rows && !rows->empty() ? rows->front() : -1;
-}
-
-// How many deadlocks the server has broken since it started.
-constexpr const char* kDeadlocks =
-    "SELECT CAST(VARIABLE_VALUE AS SIGNED) FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = "
-    "'INNODB_DEADLOCKS'";
-
-// Whether the server broke a deadlock between transactions on this test's database
-// since it had counted `before` deadlocks: the count grew, and the last deadlock it
-// tells of names this database (other suites share the server).
-bool deadlocked_here(db::Database& db, std::int64_t before, const std::string& database) {
-  if (number(db, kDeadlocks) == before) return false;
-  auto status = db.query("SHOW ENGINE INNODB STATUS", {}, db::tuple_of<std::string, std::string, std::string>());
-  if (!status || status->empty()) return true;
-  const std::string& text = std::get<2>(status->front());
-  const auto from = text.find("LATEST DETECTED DEADLOCK");
-  if (from == std::string::npos) return true;
-  return text.find("`" + database + "`", from) != std::string::npos;
-}
-
 TEST_F(CheckThenWrite, DeletingAPurchaseWhileATillMovesAnExpenseBetweenItsDrawersMeetsNoDeadlock) {
   Books& books = *books_;
   constexpr std::int64_t kMainCash = 1, kShopTill = 4;
@@ -281,7 +258,7 @@ TEST_F(CheckThenWrite, DeletingAPurchaseWhileATillMovesAnExpenseBetweenItsDrawer
       auto paid = commands::dispatch_command(books.app(), "create_purchase_payment", pay_from(bought, account).dump());
       ASSERT_TRUE(paid.has_value()) << paid.error();
     }
-    const std::int64_t before = number(books.checker(), kDeadlocks);
+    const std::int64_t before = deadlocks_so_far(books.checker());
     on_every_till(tills_, [&](std::size_t i, commands::AppState& app) {
       if (i == 0) {
         tally.note("delete_purchase", commands::dispatch_command(app, "delete_purchase", json{{"id", bought}}.dump()),

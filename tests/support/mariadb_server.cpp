@@ -215,13 +215,15 @@ Result<void> stop_server(const std::string& info_path) {
   fs::remove(info_path, ignored);
   if (info.count("pid") != 0) {
     pid_t pid = static_cast<pid_t>(std::atol(info["pid"].c_str()));
-    if (pid > 0 && is_server(pid) && ::kill(pid, SIGTERM) == 0) {
-      auto deadline = std::chrono::steady_clock::now() + 30s;
-      while (alive(pid) && std::chrono::steady_clock::now() < deadline) {
+    // The data is thrown away, so the server needs no clean shutdown: a loaded machine
+    // could take longer over one than the stop may last. A killed server that nobody reaps
+    // yet has no command line left, and counts as gone.
+    if (pid > 0 && is_server(pid) && ::kill(pid, SIGKILL) == 0) {
+      const auto deadline = std::chrono::steady_clock::now() + 10s;
+      while (is_server(pid) && std::chrono::steady_clock::now() < deadline) {
         ::waitpid(pid, nullptr, WNOHANG);  // reaps it when this process started it
-        std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(20ms);
       }
-      if (alive(pid)) ::kill(pid, SIGKILL);
     }
   }
   // Only the folder this fixture made is removed.
