@@ -1,10 +1,11 @@
 // The expenses page: expense types, an expense with no account, one paid from an account
 // funded on the accounts page (and one too large for it), an edit at another rate, deletions
 // that give the payment back, an expense typed in Persian digits with its date mended in place,
-// and a type in use kept.
+// an amount pasted with its groups, and a type in use kept.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { By, Key, until } from 'selenium-webdriver';
+import { queryValue } from '../lib/bridge.js';
 import { openDashboardCard, openSignedIn } from '../lib/flows.js';
 import { xpathLiteral } from '../lib/window.js';
 
@@ -193,6 +194,24 @@ describe('expenses page', () => {
     await refused.sendKeys('۱۴۰۵/۰۹/۱۵');
     await saved('مصارف با موفقیت ثبت شد');
     assert.match(await (await row('44 افغانی')).getText(), /1405\/09\/15/);
+  });
+
+  // An amount copied as the app prints it is the number it groups; a text that is still no
+  // number is refused at the field as no number, never as an empty field.
+  test('an amount pasted with its groups is stored as its number', async () => {
+    await openExpenses();
+    await app.pressFor(t.newExpense, opened.expenseForm, 'the expense form');
+    await choose('نوع مصارف را انتخاب کنید', 'Office Rent');
+    await choose('انتخاب ارز', 'افغانی');
+    const amount = await app.field(t.amount);
+    await app.paste(amount, '۱۲۳ افغانی');
+    await app.press(t.save);
+    assert.equal(await app.run('return arguments[0].validationMessage;', amount), 'لطفاً یک عدد وارد کنید');
+    await app.paste(amount, '1,050,000');
+    await app.until(async () => (await amount.getAttribute('value')) === '1050000', 'the amount 1050000 in the field');
+    await saved('مصارف با موفقیت ثبت شد');
+    await row('1,050,000 افغانی');
+    assert.equal(await queryValue(app, 'SELECT amount FROM expenses ORDER BY id DESC LIMIT 1'), 1050000);
   });
 
   test('a type in use is kept', async () => {

@@ -113,6 +113,19 @@ describe('purchases', () => {
     await app.toast('آیتم 2 ناقص است');
     assert.equal(await purchaseCount(), 0);
     await app.toastsGone();
+
+    // A price pasted as the app prints it is its number; one that is still no number is
+    // refused at its field, not taken for a line without a price.
+    const first = await line(1);
+    const price = await control(first, 'قیمت واحد');
+    await app.paste(price, '1,050,000');
+    await app.until(async () => (await (await control(first, 'جمع کل')).getAttribute('value')) === '10,500,000', 'the line total 10,500,000');
+    await app.paste(price, '۱۲۳ افغانی');
+    await app.press(t.save);
+    assert.equal(await app.run('return arguments[0].validationMessage;', price), 'لطفاً یک عدد وارد کنید');
+    await app.frames();
+    assert.deepEqual(await app.run('return [...document.querySelectorAll(\'[role="status"]\')].map((toast) => toast.textContent);'), []);
+    await app.fillNumber(price, 20);
   });
 
   test('create with two lines, a cost and a first payment from the account', async () => {

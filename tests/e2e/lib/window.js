@@ -225,6 +225,26 @@ export class Window {
     await this.until(async () => (await element.getAttribute('value')) === String(value), `the number ${value} in the field`);
   }
 
+  // Pastes `text` over what a field holds, as a user does: copied with Control+C from a text
+  // box of its own (gone at once), then Control+V in the field, through the engine's clipboard.
+  async paste(element, text) {
+    const ctrl = (key) => this.driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform();
+    await this.run(
+      `const box = document.createElement('textarea');
+       box.value = arguments[0];
+       document.body.append(box);
+       box.select();
+       window.__pasteSource = box;`,
+      text,
+    );
+    await ctrl('c');
+    await this.run('window.__pasteSource.remove(); delete window.__pasteSource;');
+    await this.scrollTo(element);
+    await this.click(element, `the field for the pasted "${text}"`);
+    await ctrl('a');
+    await ctrl('v');
+  }
+
   // Waits for a toast holding `text` (react-hot-toast gives each a role of "status").
   // The toast shown, or true when it came and went since the last press before any look found
   // it on the page (a three-second toast has been missed so under a heavy load).

@@ -42,9 +42,10 @@ function missingText(field: CheckedField): string {
 /** Why the field is refused, in Dari, or empty when only a custom validity (or nothing) refuses it. */
 export function fieldMessage(field: CheckedField): string {
   const v = field.validity;
+  // A required number field holding a text that is no number is flagged as empty too, and it is not.
+  if (v.badInput) return field.type === 'number' ? fieldMessageTexts.number : fieldMessageTexts.valid;
   if (v.valueMissing) return missingText(field);
   if (field.dataset.refusal) return field.dataset.refusal;
-  if (v.badInput) return field.type === 'number' ? fieldMessageTexts.number : fieldMessageTexts.valid;
   if (v.typeMismatch) return field.type === 'email' ? fieldMessageTexts.email : field.type === 'url' ? fieldMessageTexts.url : fieldMessageTexts.valid;
   if (v.rangeUnderflow) return fieldMessageTexts.atLeast((field as HTMLInputElement).min);
   if (v.rangeOverflow) return fieldMessageTexts.atMost((field as HTMLInputElement).max);

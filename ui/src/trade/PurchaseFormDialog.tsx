@@ -6,6 +6,7 @@ import type { Party, Product, Unit } from '../commands/types';
 import DatePicker from '../kit/components/DatePicker';
 import { dateFieldRefuses } from '../kit/dateField';
 import { BusyButton, CancelButton, Field, inputClass } from '../kit/formParts';
+import { numberFieldRefuses } from '../kit/numberFieldRefusal';
 import PurchaseAccountSelect from './PurchaseAccountSelect';
 import PurchaseDialogFrame, { SectionTitle, SmallField, sectionClass, smallInput } from './PurchaseDialogFrame';
 import PurchaseLines from './PurchaseLines';
@@ -42,10 +43,10 @@ export default function PurchaseFormDialog(props: PurchaseFormDialogProps) {
   const setPayment = (key: keyof PaymentForm) => (value: string) => onPayment(withPaymentField(payment, key, value));
 
   // The form skips the engine's checks for its own, but a date field that shows no date (or a
-  // required one left empty) refuses it first, at the field.
+  // required one left empty) and a number field holding no number refuse it first, at the field.
   const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
-    if (dateFieldRefuses(event.currentTarget)) return;
+    if (dateFieldRefuses(event.currentTarget) || numberFieldRefuses(event.currentTarget)) return;
     props.onSave();
   };
 

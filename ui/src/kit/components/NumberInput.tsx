@@ -11,7 +11,8 @@ type NumberInputProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'type' | 'va
 
 /**
  * A number field that keeps what is typed, empty included; the form gets the number under the
- * field's rule on every keystroke, and the field shows that number once left.
+ * field's rule on every keystroke, and the field shows that number once left (unless what it
+ * holds is no number).
  */
 export default function NumberInput({ value, onChange, rule = decimalOf, ...input }: NumberInputProps) {
   const [held, setHeld] = useState<TypedNumber>({ text: String(value), value });
@@ -27,7 +28,8 @@ export default function NumberInput({ value, onChange, rule = decimalOf, ...inpu
       type="number"
       value={held.text}
       onChange={(e) => take(numberTyped(e.target.value, rule))}
-      onBlur={(e) => take(numberLeft(e.target.value, rule))}
+      // A text that is no number stays as typed, so that the form refuses it at the field.
+      onBlur={(e) => e.target.validity.badInput || take(numberLeft(e.target.value, rule))}
     />
   );
 }
