@@ -1,6 +1,7 @@
 // The choices of the reports screen: type, range, party, profit options and the generate button.
 import { FileBarChart } from 'lucide-react';
 import DatePicker from '../../kit/components/DatePicker';
+import { keepClearMark } from '../../kit/components/keepClear';
 import { inputClass } from '../../kit/formParts';
 import type { ProfitOptions } from './profitReport';
 import { reportTypes, type ReportRow, type ReportType } from './reportTypes';
@@ -60,11 +61,11 @@ export default function ReportControls(props: ReportControlsProps) {
       </div>
 
       <div className="mb-6 grid grid-cols-1 gap-4 md:grid-cols-2">
-        <div>
+        <div {...keepClearMark}>
           <span className={label}>{t.from}</span>
           <DatePicker value={from} onChange={(v) => props.onRange(v, to)} placeholder={t.fromPlaceholder} />
         </div>
-        <div>
+        <div {...keepClearMark}>
           <span className={label}>{t.to}</span>
           <DatePicker value={to} onChange={(v) => props.onRange(from, v)} placeholder={t.toPlaceholder} />
         </div>
@@ -138,6 +139,7 @@ export default function ReportControls(props: ReportControlsProps) {
       )}
 
       <button
+        {...keepClearMark}
         type="button"
         onClick={props.onGenerate}
         disabled={props.generating || !from || !to}

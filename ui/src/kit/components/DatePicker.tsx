@@ -2,6 +2,7 @@ import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react
 import { createPortal } from 'react-dom';
 import { Calendar, ChevronLeft, ChevronRight } from 'lucide-react';
 import { useAnchoredLayer } from './useAnchoredLayer';
+import { keptClearOf } from './keepClear';
 import {
   gregorianToPersian,
   monthGrid,
@@ -36,7 +37,7 @@ const fieldSizes = {
 // The pop-up's spacing; the shorter look keeps every part and colour, only closer together.
 const popupLooks = {
   usual: { header: 'mb-4', day: 'p-2', foot: 'mt-4 pt-4', today: 'py-2' },
-  short: { header: 'mb-2', day: 'p-1', foot: 'mt-2 pt-2', today: 'py-1.5' },
+  short: { header: 'mb-2', day: 'px-1 py-0.5', foot: 'mt-2 pt-2', today: 'py-1.5' },
 };
 
 export default function DatePicker({
@@ -58,9 +59,11 @@ export default function DatePicker({
   const box = useRef<HTMLDivElement>(null);
   const layer = useRef<HTMLDivElement>(null);
   const close = useCallback(() => setOpen(false), []);
+  // The pop-up leaves its dialog's buttons (a page's own action and fields) in sight where it can.
+  const keepClear = useCallback(() => (box.current ? keptClearOf(box.current) : []), []);
   // A month of six weeks stands taller than one of five: the layer is measured again for it.
   // Where it fits on no side of the field, it takes its shorter look rather than cover the field.
-  const position = useAnchoredLayer(open, box, layer, close, `${shown.year}/${shown.month}`, { canShorten: true });
+  const position = useAnchoredLayer(open, box, layer, close, `${shown.year}/${shown.month}`, { canShorten: true, keepClear });
   const look = position?.shorten ? popupLooks.short : popupLooks.usual;
 
   const input = useRef<HTMLInputElement>(null);
