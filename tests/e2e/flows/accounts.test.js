@@ -167,9 +167,9 @@ describe('accounts, journal and chart of accounts', () => {
   });
 
   // The date picker of the deposit dialog, near the window's bottom edge: it opens where every day
-  // and "امروز" can be pressed, and leaves its own field in sight and pressable. Nothing is
-  // deposited, so the journal keeps its one entry.
-  test('in a window 1024 × 700 and 1366 × 768 the title keeps to one line and the deposit date picker keeps "امروز" and its field in reach', async () => {
+  // and "امروز" can be pressed, and leaves its own field and the dialog's "واریز" and "لغو" in
+  // sight and pressable. Nothing is deposited, so the journal keeps its one entry.
+  test('in a window 1024 × 700 and 1366 × 768 the title keeps to one line and the deposit date picker keeps "امروز", its field and the dialog\'s buttons in reach', async () => {
     const first = await app.driver.manage().window().getRect();
     // Today as the picker writes it: Solar Hijri year, month and day.
     const today = await app.run(`const parts = new Intl.DateTimeFormat('en-US-u-ca-persian', { year: 'numeric', month: 'numeric', day: 'numeric' }).formatToParts(new Date());
@@ -199,11 +199,15 @@ describe('accounts, journal and chart of accounts', () => {
            const inside = (box) => box.top >= 0 && box.left >= 0 && box.bottom <= view.clientHeight && box.right <= view.clientWidth;
            const hit = (box, element) => document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2) === element;
            const apart = layer.bottom <= f.top || layer.top >= f.bottom || layer.right <= f.left || layer.left >= f.right;
-           return { layer: inside(layer), button: inside(r), hit: hit(r, button), fieldApart: apart, fieldHit: hit(f, input) };`,
+           // The dialog's own buttons stay pressable beside the open picker.
+           const actions = [...input.form.querySelectorAll('button')].filter((b) => ['واریز', 'لغو'].includes(b.textContent.trim()));
+           const pressable = (b) => { const a = b.getBoundingClientRect(); return b.contains(document.elementFromPoint(a.left + a.width / 2, a.top + a.height / 2)); };
+           return { layer: inside(layer), button: inside(r), hit: hit(r, button), fieldApart: apart, fieldHit: hit(f, input),
+             actions: actions.length === 2 && actions.every(pressable) };`,
           todayButton,
           field,
         );
-        assert.deepEqual(reach, { layer: true, button: true, hit: true, fieldApart: true, fieldHit: true }, `${width} × ${height}: the picker or its field out of reach`);
+        assert.deepEqual(reach, { layer: true, button: true, hit: true, fieldApart: true, fieldHit: true, actions: true }, `${width} × ${height}: the picker, its field or the dialog's buttons out of reach`);
         await todayButton.click();
         await app.gone(By.xpath('//button[normalize-space(.)="امروز"]'), 'the picker');
         assert.deepEqual((await field.getAttribute('value')).split('/').map(Number), today, `${width} px: today in the field`);

@@ -1,7 +1,7 @@
 // Reports: a دالر sale at rate 70 fully paid, an unpaid part of another sale, a purchase
 // with a payment and two expenses; the sales, receivables and profit-by-month reports show
-// them; the range is checked before any report runs; the export is read back as a workbook
-// and the print as a PDF.
+// them; the range is checked before any report runs, and a range end that is no date is refused
+// at its field; the export is read back as a workbook and the print as a PDF.
 import assert from 'node:assert/strict';
 import { basename } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -22,6 +22,7 @@ const t = {
   from: 'انتخاب تاریخ شروع',
   to: 'انتخاب تاریخ پایان',
   order: 'تاریخ شروع باید قبل از تاریخ پایان باشد',
+  noDate: 'لطفاً یک تاریخ درست وارد کنید',
   print: 'چاپ',
   exportExcel: 'خروجی Excel',
   exported: 'فایل Excel دانلود شد',
@@ -104,6 +105,28 @@ describe('reports', () => {
     assert.deepEqual((await rowOf('2')).slice(2), ['نوید', '500', '200', '300', 'افغانی']);
     await app.visible(cell('چای سبز'), 'the sale line');
     await shootReport('reports-sales');
+  });
+
+  // Typed key by key, "1405/09/3" is a date on the way; the last "1" makes a day that month 9
+  // does not have. The field says so itself, and no report comes of it: not the one before either.
+  test('a "تا تاریخ" that is no date is refused at its field, and no report is made from it', async () => {
+    await app.visible(By.css('.report-card'), 'the sales report');
+    await app.fill(await app.field(t.from), '1405/09/01');
+    const to = await app.field(t.to);
+    await app.fill(to, '1405/09/31');
+    await app.visible(
+      By.xpath(`//input[@placeholder=${xpathLiteral(t.to)}]/../following-sibling::p[normalize-space(.)=${xpathLiteral(t.noDate)}]`),
+      'a refusal at "تا تاریخ"',
+    );
+    await app.screenshot('reports-refused-date', to, { top: false });
+    await app.toastsGone();
+    await app.press(t.generate);
+    await app.toast(t.noDate);
+    // Any report made meanwhile would have told so before the refusal's toast has gone.
+    await app.toastsGone();
+    assert.deepEqual(await app.run('return window.__toastsSeen.filter((text) => !text.includes(arguments[0]));', t.noDate), []);
+    assert.equal((await app.driver.findElements(By.css('.report-card'))).length, 0, 'a report shown');
+    await app.press('امروز');
   });
 
   test('receivables: only what is still owed, in the base currency', async () => {

@@ -3,6 +3,7 @@ import type { FormEvent, ReactNode } from 'react';
 import { motion } from 'framer-motion';
 import { Check, X } from 'lucide-react';
 import { BusyButton, CancelButton } from '../kit/formParts';
+import { keepClearMark } from '../kit/components/keepClear';
 
 interface ActionDialogProps {
   title: string;
@@ -41,7 +42,7 @@ export default function ActionDialog({ title, action, busy, wide, closeLabel, on
         </div>
         <form onSubmit={submit} className="space-y-5">
           {children}
-          <div className="flex justify-end gap-3 pt-2">
+          <div {...keepClearMark} className="flex justify-end gap-3 pt-2">
             <CancelButton label="لغو" onClick={onClose} />
             <BusyButton busy={busy} label={action} icon={<Check size={18} />} gradient="from-purple-600 to-blue-600" />
           </div>

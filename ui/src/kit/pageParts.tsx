@@ -3,6 +3,7 @@ import type { FormEvent, ReactNode } from 'react';
 import { motion } from 'framer-motion';
 import { AlertTriangle, Edit, Save, Search, Trash2 } from 'lucide-react';
 import { BusyButton, CancelButton } from './formParts';
+import { keepClearMark } from './components/keepClear';
 
 export function SearchBox({ value, placeholder, onChange }: { value: string; placeholder: string; onChange: (text: string) => void }) {
   return (
@@ -63,7 +64,7 @@ export function FormDialog({ title, busy, wide, onSubmit, onClose, children }: F
         <h2 className="mb-6 text-2xl font-bold text-gray-900 dark:text-white">{title}</h2>
         <form onSubmit={submit} className="space-y-5">
           {children}
-          <div className="flex justify-end gap-3 pt-2">
+          <div {...keepClearMark} className="flex justify-end gap-3 pt-2">
             <CancelButton label="لغو" onClick={onClose} />
             <BusyButton busy={busy} label="ذخیره" icon={<Save size={18} />} gradient="from-purple-600 to-blue-600" />
           </div>

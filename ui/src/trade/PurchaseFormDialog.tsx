@@ -6,6 +6,7 @@ import type { Party, Product, Unit } from '../commands/types';
 import DatePicker from '../kit/components/DatePicker';
 import { dateFieldRefuses } from '../kit/dateField';
 import { BusyButton, CancelButton, Field, inputClass } from '../kit/formParts';
+import { keepClearMark } from '../kit/components/keepClear';
 import { numberFieldRefuses } from '../kit/numberFieldRefusal';
 import PurchaseAccountSelect from './PurchaseAccountSelect';
 import PurchaseDialogFrame, { SectionTitle, SmallField, sectionClass, smallInput } from './PurchaseDialogFrame';
@@ -194,7 +195,7 @@ export default function PurchaseFormDialog(props: PurchaseFormDialogProps) {
           </section>
         )}
 
-        <div className="flex justify-end gap-3">
+        <div {...keepClearMark} className="flex justify-end gap-3">
           <CancelButton label="لغو" onClick={props.onClose} />
           <BusyButton busy={busy} label="ذخیره" icon={<Save size={18} />} gradient="from-purple-600 to-blue-600" />
         </div>

@@ -7,6 +7,7 @@ import type { Purchase } from '../commands/types';
 import DatePicker from '../kit/components/DatePicker';
 import { formatNumber } from '../kit/format';
 import { BusyButton, CancelButton, Field, inputClass } from '../kit/formParts';
+import { keepClearMark } from '../kit/components/keepClear';
 import PurchaseAccountSelect from './PurchaseAccountSelect';
 import PurchaseDialogFrame from './PurchaseDialogFrame';
 import { afghani } from './purchaseFigures';
@@ -120,7 +121,7 @@ export default function PurchasePaymentDialog({ purchase, supplierName, paid, fo
         <Field label="یادداشت">
           <input value={form.notes} className={inputClass} onChange={(e) => set('notes')(e.target.value)} />
         </Field>
-        <div className="flex justify-end gap-3 pt-2">
+        <div {...keepClearMark} className="flex justify-end gap-3 pt-2">
           <CancelButton label="لغو" onClick={onClose} />
           <BusyButton busy={busy} label="افزودن پرداخت" busyLabel="ذخیره" icon={<Plus size={18} />} gradient="from-purple-600 to-blue-600" />
         </div>

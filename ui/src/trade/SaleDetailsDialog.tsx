@@ -3,6 +3,7 @@ import { DollarSign, Printer, Trash2, X } from 'lucide-react';
 import { getAccountBalanceByCurrency } from '../commands/money';
 import { createSalePayment, deleteSalePayment, type SaleAdditionalCost, type SaleDetail, type SalePayment } from '../commands/sales';
 import DatePicker from '../kit/components/DatePicker';
+import { keepClearMark } from '../kit/components/keepClear';
 import { Amount, Ltr } from '../kit/components/Ltr';
 import RateInput from '../kit/components/RateInput';
 import Spinner from '../kit/components/Spinner';
@@ -296,7 +297,7 @@ export default function SaleDetailsDialog({ shown, payments, lists, busy, setBus
               <span className="mb-1 block text-xs">نرخ تبدیل</span>
               <RateInput step="0.01" required placeholder="1.00" value={form.exchange_rate} onChange={(exchange_rate) => setForm({ ...form, exchange_rate })} className={inputClass} />
             </label>
-            <button type="submit" disabled={busy} className="flex w-full items-center justify-center gap-2 rounded-xl bg-green-600 py-2 text-white hover:bg-green-700 disabled:opacity-50">
+            <button {...keepClearMark} type="submit" disabled={busy} className="flex w-full items-center justify-center gap-2 rounded-xl bg-green-600 py-2 text-white hover:bg-green-700 disabled:opacity-50">
               {busy && <Spinner />}
               افزودن پرداخت
             </button>

@@ -9,6 +9,7 @@ import NumberInput from '../kit/components/NumberInput';
 import RateInput from '../kit/components/RateInput';
 import SearchableSelect from '../kit/components/SearchableSelect';
 import { BusyButton, CancelButton, Field, inputClass } from '../kit/formParts';
+import { keepClearMark } from '../kit/components/keepClear';
 import { formatPersianDate, todayStoredDate } from '../kit/dates';
 import { runAction } from '../kit/runAction';
 import {
@@ -609,7 +610,7 @@ export default function SaleFormDialog({ lists, editing, code, onCodeChange, onC
             </Section>
           )}
 
-          <div className="flex justify-end gap-3 pt-2">
+          <div {...keepClearMark} className="flex justify-end gap-3 pt-2">
             <CancelButton label="لغو" onClick={onClose} />
             <BusyButton busy={busy} label="ذخیره" icon={<Save size={18} />} gradient="from-purple-600 to-blue-600" />
           </div>

@@ -4,6 +4,7 @@ import type { FormEvent, ReactNode } from 'react';
 import { motion } from 'framer-motion';
 import { Save } from 'lucide-react';
 import { BusyButton, CancelButton } from '../kit/formParts';
+import { keepClearMark } from '../kit/components/keepClear';
 import { formatNumber } from '../kit/format';
 
 /** A money figure as the party pages and statements show it: grouped, at most three decimals, " افغانی". */
@@ -62,7 +63,7 @@ export function FormModal({ title, subtitle, busy, lockWhileBusy = true, submitL
       <DialogHead title={title} subtitle={subtitle} />
       <form onSubmit={submit} className="space-y-5">
         {children}
-        <div className="flex justify-end gap-3 pt-2">
+        <div {...keepClearMark} className="flex justify-end gap-3 pt-2">
           <CancelButton label="لغو" onClick={onClose} />
           {lockWhileBusy ? (
             <BusyButton busy={busy} label={submitLabel} icon={<Save size={18} />} gradient="from-purple-600 to-blue-600" />

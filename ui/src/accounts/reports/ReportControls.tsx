@@ -1,6 +1,7 @@
 // The choices of the reports screen: type, range, party, profit options and the generate button.
 import { FileBarChart } from 'lucide-react';
 import DatePicker from '../../kit/components/DatePicker';
+import { keepClearMark } from '../../kit/components/keepClear';
 import { inputClass } from '../../kit/formParts';
 import type { ProfitOptions } from './profitReport';
 import { reportTypes, type ReportRow, type ReportType } from './reportTypes';
@@ -8,6 +9,7 @@ import { reportTexts as t } from './reportTexts';
 import { timeRangePresets } from '../../kit/timeRangePresets';
 
 export type Party = 'customer' | 'supplier';
+export type RangeEnd = 'from' | 'to';
 
 export const partyOf = (type: ReportType): Party | null =>
   type === 'customers' || type === 'receivables' ? 'customer' : type === 'suppliers' || type === 'payables' ? 'supplier' : null;
@@ -18,6 +20,9 @@ interface ReportControlsProps {
   from: string;
   to: string;
   onRange: (from: string, to: string) => void;
+  /** Whether an end of the range holds a text that is no date: generating is then refused, not held back. */
+  refused: boolean;
+  onRefusal: (end: RangeEnd, refused: boolean) => void;
   parties: ReportRow[];
   partiesLoading: boolean;
   partyId: string;
@@ -60,13 +65,13 @@ export default function ReportControls(props: ReportControlsProps) {
       </div>
 
       <div className="mb-6 grid grid-cols-1 gap-4 md:grid-cols-2">
-        <div>
+        <div {...keepClearMark}>
           <span className={label}>{t.from}</span>
-          <DatePicker value={from} onChange={(v) => props.onRange(v, to)} placeholder={t.fromPlaceholder} />
+          <DatePicker value={from} onChange={(v) => props.onRange(v, to)} onRefusal={(r) => props.onRefusal('from', r)} placeholder={t.fromPlaceholder} />
         </div>
-        <div>
+        <div {...keepClearMark}>
           <span className={label}>{t.to}</span>
-          <DatePicker value={to} onChange={(v) => props.onRange(from, v)} placeholder={t.toPlaceholder} />
+          <DatePicker value={to} onChange={(v) => props.onRange(from, v)} onRefusal={(r) => props.onRefusal('to', r)} placeholder={t.toPlaceholder} />
         </div>
       </div>
 
@@ -137,10 +142,12 @@ export default function ReportControls(props: ReportControlsProps) {
         </div>
       )}
 
+      {/* A range end that is no date leaves the button pressable: the press is refused with the field's message. */}
       <button
+        {...keepClearMark}
         type="button"
         onClick={props.onGenerate}
-        disabled={props.generating || !from || !to}
+        disabled={props.generating || (!props.refused && (!from || !to))}
         className="w-full rounded-xl bg-gradient-to-r from-purple-600 to-blue-600 px-6 py-3 font-bold text-white shadow hover:from-purple-700 hover:to-blue-700 disabled:opacity-60"
       >
         {props.generating ? t.generating : t.generate}

@@ -14,9 +14,10 @@ import { exportReportToExcel } from './reportExport';
 import type { ProfitOptions } from './profitReport';
 import type { ReportData, ReportRow, ReportType } from './reportTypes';
 import { failureMessage, reportTexts as t } from './reportTexts';
-import ReportControls, { partyOf, type Party } from './ReportControls';
+import ReportControls, { partyOf, type Party, type RangeEnd } from './ReportControls';
 import ReportView from './ReportView';
 import { daysBefore, localDateText } from '../../kit/timeRangePresets';
+import { dateFieldTexts } from '../../kit/dateField';
 import './reportPrint.css';
 
 const partyLists: Record<Party, { load: typeof getSuppliers; error: string }> = {
@@ -28,6 +29,8 @@ export default function ReportPage({ onBack }: { onBack: () => void }) {
   const [type, setType] = useState<ReportType>('sales');
   const [from, setFrom] = useState(() => localDateText(daysBefore(new Date(), 30)));
   const [to, setTo] = useState(() => localDateText(new Date()));
+  // The ends of the range whose fields hold a text that is no date.
+  const [refused, setRefused] = useState<Record<RangeEnd, boolean>>({ from: false, to: false });
   const [partyId, setPartyId] = useState('');
   const [parties, setParties] = useState<Record<Party, ReportRow[]>>({ customer: [], supplier: [] });
   const [partiesLoading, setPartiesLoading] = useState(false);
@@ -63,6 +66,12 @@ export default function ReportPage({ onBack }: { onBack: () => void }) {
   };
 
   const generate = async () => {
+    // A range end that is no date makes no report, and the one before goes too, so that it does not pass for this range's.
+    if (refused.from || refused.to) {
+      setReport(null);
+      toast.error(dateFieldTexts.bad);
+      return;
+    }
     if (!from || !to) {
       toast.error(t.errors.datesRequired);
       return;
@@ -134,6 +143,8 @@ export default function ReportPage({ onBack }: { onBack: () => void }) {
           setFrom(f);
           setTo(tt);
         }}
+        refused={refused.from || refused.to}
+        onRefusal={(end, r) => setRefused((all) => ({ ...all, [end]: r }))}
         parties={party ? parties[party] : []}
         partiesLoading={partiesLoading}
         partyId={partyId}

@@ -10,8 +10,9 @@ let root: Root;
 let host: HTMLDivElement;
 const onChange = vi.fn();
 
+/** The field in a form of its own, as most screens have it. */
 async function render(props: Partial<Parameters<typeof DatePicker>[0]> = {}) {
-  await act(async () => root.render(createElement(DatePicker, { onChange, ...props })));
+  await act(async () => root.render(createElement('form', null, createElement(DatePicker, { onChange, ...props }))));
 }
 
 const field = () => host.querySelector('input') as HTMLInputElement;
@@ -87,10 +88,21 @@ describe('DatePicker', () => {
   });
 });
 
-// A form that holds what the field sends it, as every screen does.
-function HeldDate({ initial, required, sent }: { initial: string; required: boolean; sent: string[] }) {
+interface HeldDateProps {
+  initial: string;
+  required: boolean;
+  sent: string[];
+  /** The field's own form, or none (a report's range, a list's filter); by default it is in a form of its caller's. */
+  box?: 'form' | 'div';
+  refusals?: boolean[];
+  /** Sets the value from outside, as a preset chip does. */
+  preset?: string;
+}
+
+// An owner that holds what the field sends it, as every screen does.
+function HeldDate({ initial, required, sent, box = 'div', refusals, preset }: HeldDateProps) {
   const [value, setValue] = useState(initial);
-  return createElement('div', null, [
+  return createElement(box, null, [
     createElement(DatePicker, {
       key: 'field',
       value,
@@ -99,8 +111,10 @@ function HeldDate({ initial, required, sent }: { initial: string; required: bool
         sent.push(stored);
         setValue(stored);
       },
+      onRefusal: refusals && ((refused: boolean) => refusals.push(refused)),
     }),
     createElement('output', { key: 'held' }, value),
+    preset !== undefined && createElement('button', { key: 'preset', type: 'button', 'data-preset': '', onClick: () => setValue(preset) }),
   ]);
 }
 
@@ -136,7 +150,7 @@ describe('DatePicker in a form', () => {
     ['an emptied field', [''], [], '', today, fill],
   ])('%s', async (_name, steps, expectedSent, shows, holds, refusal) => {
     const sent: string[] = [];
-    await act(async () => root.render(createElement(HeldDate, { initial: today, required: true, sent })));
+    await act(async () => root.render(createElement(HeldDate, { initial: today, required: true, sent, box: 'form' })));
     expect(field().value).toBe('1405/10/06');
     for (const step of steps as Step[]) {
       if (step === 'leave') await act(async () => field().dispatchEvent(new FocusEvent('focusout', { bubbles: true })));
@@ -152,7 +166,7 @@ describe('DatePicker in a form', () => {
 
   it('an emptied field that may be left out sends no date', async () => {
     const sent: string[] = [];
-    await act(async () => root.render(createElement(HeldDate, { initial: today, required: false, sent })));
+    await act(async () => root.render(createElement(HeldDate, { initial: today, required: false, sent, box: 'form' })));
     await type('');
     expect(sent).toEqual(['']);
     expect(held()).toBe('');
@@ -161,7 +175,7 @@ describe('DatePicker in a form', () => {
 
   it('shows today with two-digit month and day when "امروز" is pressed, also when it is already the value', async () => {
     const sent: string[] = [];
-    await act(async () => root.render(createElement(HeldDate, { initial: '', required: true, sent })));
+    await act(async () => root.render(createElement(HeldDate, { initial: '', required: true, sent, box: 'form' })));
     const shown = getCurrentPersianDate();
     const unpadded = shown.replace(/\/0/g, '/');
     await type(unpadded);
@@ -186,5 +200,42 @@ describe('a form that skips the engine\'s checks', () => {
     await type(typed);
     expect(dateFieldRefuses(form)).toBe(refused);
     await act(async () => formRoot.unmount());
+  });
+});
+
+describe('DatePicker outside a form', () => {
+  const today = '2026-12-27'; // 1405/10/06
+  const bad = 'لطفاً یک تاریخ درست وارد کنید';
+  const held = () => host.querySelector('output')!.textContent;
+  const shownRefusal = () => (field().getAttribute('aria-invalid') === 'true' ? (field().parentElement!.nextElementSibling?.textContent ?? '') : '');
+
+  it.each([
+    // what is typed, key by key; what the owner is sent and holds, what the field shows and what it tells of its refusal
+    ['a day its month does not have, typed key by key', ['1405/09/3', '1405/09/31'], ['2026-11-24', ''], '', '1405/09/31', bad, [true]],
+    ['a date half typed', ['1405/9/'], [''], '', '1405/9/', bad, [true]],
+    ['a day mended after a refusal', ['1405/09/31', '1405/09/30'], ['', '2026-12-21'], '2026-12-21', '1405/09/30', '', [true, false]],
+    ['an emptied field', [''], [''], '', '', '', []],
+    ['an emptied field, then a date half typed', ['', '1405/'], [''], '', '1405/', bad, [true]],
+  ])('%s', async (_name, steps, expectedSent, holds, shows, refusal, refusals) => {
+    const sent: string[] = [];
+    const told: boolean[] = [];
+    await act(async () => root.render(createElement(HeldDate, { initial: today, required: false, sent, refusals: told })));
+    for (const step of steps) await type(step);
+    expect(sent).toEqual(expectedSent);
+    expect(held()).toBe(holds);
+    expect(field().value).toBe(shows);
+    expect(shownRefusal()).toBe(refusal);
+    expect(told).toEqual(refusals);
+  });
+
+  it('a date set from outside replaces a text that is no date, and its refusal goes', async () => {
+    const told: boolean[] = [];
+    await act(async () => root.render(createElement(HeldDate, { initial: today, required: false, sent: [], refusals: told, preset: '2026-12-21' })));
+    await type('1405/9/');
+    expect(shownRefusal()).toBe(bad);
+    await act(async () => (host.querySelector('[data-preset]') as HTMLButtonElement).click());
+    expect(field().value).toBe('1405/09/30');
+    expect(shownRefusal()).toBe('');
+    expect(told).toEqual([true, false]);
   });
 });

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react
 import { createPortal } from 'react-dom';
 import { Calendar, ChevronLeft, ChevronRight } from 'lucide-react';
 import { useAnchoredLayer } from './useAnchoredLayer';
+import { keptClearOf } from './keepClear';
 import {
   gregorianToPersian,
   monthGrid,
@@ -13,7 +14,7 @@ import {
   shownForm,
   todayJalaali,
 } from '../dates';
-import { dateFieldMarks, readFieldDate, storedOfText } from '../dateField';
+import { dateFieldMarks, dateFieldTexts, readFieldDate, storedOfText } from '../dateField';
 import { refreshFieldMessage } from '../fieldMessages';
 
 export interface DatePickerProps {
@@ -25,6 +26,8 @@ export interface DatePickerProps {
   disabled?: boolean;
   /** "small" matches the small inputs of a form line (38 px); the default matches the others (50 px). */
   size?: 'normal' | 'small';
+  /** Told whenever the field starts or stops holding a text that is no date. */
+  onRefusal?: (refused: boolean) => void;
 }
 
 // The field stands as tall as the inputs beside it; the text keeps clear of the calendar button at its left.
@@ -36,7 +39,7 @@ const fieldSizes = {
 // The pop-up's spacing; the shorter look keeps every part and colour, only closer together.
 const popupLooks = {
   usual: { header: 'mb-4', day: 'p-2', foot: 'mt-4 pt-4', today: 'py-2' },
-  short: { header: 'mb-2', day: 'p-1', foot: 'mt-2 pt-2', today: 'py-1.5' },
+  short: { header: 'mb-2', day: 'px-1 py-0.5', foot: 'mt-2 pt-2', today: 'py-1.5' },
 };
 
 export default function DatePicker({
@@ -47,6 +50,7 @@ export default function DatePicker({
   required = false,
   disabled = false,
   size = 'normal',
+  onRefusal,
 }: DatePickerProps) {
   const fit = fieldSizes[size];
   const [text, setText] = useState('');
@@ -58,18 +62,29 @@ export default function DatePicker({
   const box = useRef<HTMLDivElement>(null);
   const layer = useRef<HTMLDivElement>(null);
   const close = useCallback(() => setOpen(false), []);
-  // A month of six weeks stands taller than one of five: the layer is measured again for it.
-  // Where it fits on no side of the field, it takes its shorter look rather than cover the field.
-  const position = useAnchoredLayer(open, box, layer, close, `${shown.year}/${shown.month}`, { canShorten: true });
-  const look = position?.shorten ? popupLooks.short : popupLooks.usual;
-
   const input = useRef<HTMLInputElement>(null);
   const read = readFieldDate(text);
+  const refused = read.kind === 'bad';
+  // A field outside a form (a report's range, a list's filter) has no form to refuse: it shows
+  // its refusal itself and gives its owner no date meanwhile. Known before the first paint.
+  const [alone, setAlone] = useState(false);
+  useLayoutEffect(() => setAlone(!input.current?.form), []);
+  const standsAlone = () => input.current !== null && input.current.form === null;
+  const shownRefusal = alone && refused;
+
+  // The pop-up leaves its dialog's buttons (a page's own action and fields) in sight where it can.
+  const keepClear = useCallback(() => (box.current ? keptClearOf(box.current) : []), []);
+  // A month of six weeks stands taller than one of five, and a refusal shown under the field makes
+  // the field's box taller (the layer keeps it in sight too): both are measured again for them.
+  // Where it fits on no side of the field, it takes its shorter look rather than cover the field.
+  const position = useAnchoredLayer(open, box, layer, close, `${shown.year}/${shown.month}/${shownRefusal}`, { canShorten: true, keepClear });
+  const look = position?.shorten ? popupLooks.short : popupLooks.usual;
 
   // A value from outside (a record opened, a form reset) replaces the text; the value this field
   // sent for its own text leaves that text as typed, so nothing is rewritten under the caret.
   useEffect(() => {
-    setText((current) => (storedOfText(current) === (value ?? '') ? current : value ? gregorianToPersian(value) : ''));
+    const given = (current: string) => storedOfText(current) ?? (standsAlone() ? '' : null);
+    setText((current) => (given(current) === (value ?? '') ? current : value ? gregorianToPersian(value) : ''));
   }, [value]);
 
   // What the field shows is what its form gets: a text that is no date refuses the form here.
@@ -77,12 +92,20 @@ export default function DatePicker({
     if (input.current) refreshFieldMessage(input.current);
   }, [text, required, disabled]);
 
+  const told = useRef(false);
+  useEffect(() => {
+    if (told.current === refused) return;
+    told.current = refused;
+    onRefusal?.(refused);
+  }, [refused, onRefusal]);
+
   const type = (typed: string) => {
     setText(typed);
     const next = readFieldDate(typed);
     if (next.kind === 'date') onChange(next.stored);
-    // A date that may be left out is left out once its field is emptied; a required one is refused instead.
-    else if (next.kind === 'empty' && !required && value) onChange('');
+    // A date that may be left out is left out once its field is emptied; a required one is refused
+    // instead. Outside a form, a text that is no date leaves its owner with no date either.
+    else if (value && ((next.kind === 'empty' && !required) || (next.kind === 'bad' && standsAlone()))) onChange('');
   };
 
   // A date the field holds takes the shown form once the field is left.
@@ -101,30 +124,36 @@ export default function DatePicker({
   const today = todayJalaali();
   const step = ([year, month]: [number, number]) => setShown({ year, month });
 
+  const border = shownRefusal ? 'border-red-500 dark:border-red-400' : 'border-gray-200 dark:border-gray-600';
+
   return (
-    <div ref={box} className={`relative ${className}`}>
-      <input
-        ref={input}
-        {...dateFieldMarks(read)}
-        type="text"
-        dir="rtl"
-        value={text}
-        placeholder={placeholder}
-        required={required}
-        disabled={disabled}
-        onChange={(e) => type(e.target.value)}
-        onFocus={() => !disabled && setOpen(true)}
-        onBlur={leave}
-        className={`w-full border-2 border-gray-200 bg-white ${fit.field} focus:border-purple-500 focus:outline-none disabled:cursor-not-allowed disabled:opacity-50 dark:border-gray-600 dark:bg-gray-700 dark:text-white dark:focus:border-purple-400`}
-      />
-      <button
-        type="button"
-        disabled={disabled}
-        onClick={() => !disabled && setOpen((o) => !o)}
-        className={`absolute ${fit.button} top-1/2 -translate-y-1/2 text-gray-400 hover:text-purple-500 disabled:cursor-not-allowed`}
-      >
-        <Calendar size={fit.icon} />
-      </button>
+    <div ref={box} className={className}>
+      <div className="relative">
+        <input
+          ref={input}
+          {...dateFieldMarks(read)}
+          aria-invalid={shownRefusal || undefined}
+          type="text"
+          dir="rtl"
+          value={text}
+          placeholder={placeholder}
+          required={required}
+          disabled={disabled}
+          onChange={(e) => type(e.target.value)}
+          onFocus={() => !disabled && setOpen(true)}
+          onBlur={leave}
+          className={`w-full border-2 ${border} bg-white ${fit.field} focus:border-purple-500 focus:outline-none disabled:cursor-not-allowed disabled:opacity-50 dark:bg-gray-700 dark:text-white dark:focus:border-purple-400`}
+        />
+        <button
+          type="button"
+          disabled={disabled}
+          onClick={() => !disabled && setOpen((o) => !o)}
+          className={`absolute ${fit.button} top-1/2 -translate-y-1/2 text-gray-400 hover:text-purple-500 disabled:cursor-not-allowed`}
+        >
+          <Calendar size={fit.icon} />
+        </button>
+      </div>
+      {shownRefusal && <p className="mt-1 text-sm text-red-600 dark:text-red-400">{dateFieldTexts.bad}</p>}
       {open &&
         position &&
         createPortal(

@@ -28,43 +28,86 @@ export interface LayerSize {
   height: number;
 }
 
+/** A box in the window that the layer leaves in sight where it can. */
+export interface ClearBox {
+  top: number;
+  bottom: number;
+  left: number;
+  right: number;
+}
+
 // What the layer keeps clear of the window's edges, and of its anchor when it stands beside it.
 const MARGIN = 8;
 
 export interface PlaceOptions {
   /** The layer has a shorter look that it does not wear yet. */
   canShorten?: boolean;
+  /** What the layer leaves uncovered wherever a place allows it: the buttons of the anchor's dialog, say. */
+  keepClear?: ClearBox[];
 }
 
+const overlaps = (a: ClearBox, b: ClearBox) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
 /**
- * Below the anchor, its left edges aligned, while the layer fits there; else above it; else
- * beside it, at the side with room; else, for a layer that can be shorter, in its shorter look,
- * placed by the same rules. Only a layer that fits nowhere is moved inside the window over its
- * anchor, as low as the window lets it stand, so that its last row stays in reach. Kept inside
- * the window sideways too. Before the layer has been measured it stands below.
+ * Below the anchor, its left edges aligned (else its right edges), while the layer fits there and
+ * covers nothing it is to keep clear; else above it, the same way. Else a layer that can be shorter
+ * takes its shorter look and is placed again by these rules. Else beside the anchor, at the side
+ * with room, level with it or moved up or down just enough to clear what it is to keep clear. Where
+ * every place covers some of that, the place covering the least, in that order; only a layer that
+ * fits nowhere is moved inside the window over its anchor, as low as the window lets it stand, so
+ * that its last row stays in reach. Kept inside the window sideways too. Before the layer has been
+ * measured it stands below.
  */
-export function placeLayer(box: AnchorBox, size: LayerSize | null, { canShorten = false }: PlaceOptions = {}): AnchorPosition {
+export function placeLayer(box: AnchorBox, size: LayerSize | null, { canShorten = false, keepClear = [] }: PlaceOptions = {}): AnchorPosition {
   if (!size) return { top: box.bottom, left: box.left, width: box.width };
-  const left = Math.max(MARGIN, Math.min(box.left, box.viewWidth - MARGIN - size.width));
-  if (box.bottom + size.height <= box.viewHeight - MARGIN) return { top: box.bottom, left, width: box.width };
+  const { width, height } = size;
+  const inside = (left: number) => Math.max(MARGIN, Math.min(left, box.viewWidth - MARGIN - width));
+  const lefts = [...new Set([inside(box.left), inside(box.left + box.width - width)])];
+  const lowest = Math.max(MARGIN, box.viewHeight - MARGIN - height);
+  const covered = (top: number, left: number) => keepClear.filter((clear) => overlaps({ top, bottom: top + height, left, right: left + width }, clear)).length;
+
+  type Spot = { position: AnchorPosition; covers: number };
+  const spot = (top: number, left: number, above = false): Spot => ({
+    position: above ? { bottom: box.viewHeight - box.top, left, width: box.width } : { top, left, width: box.width },
+    covers: covered(top, left),
+  });
+  const near: Spot[] = [];
+  if (box.bottom + height <= box.viewHeight - MARGIN) near.push(...lefts.map((left) => spot(box.bottom, left)));
   // Held by its bottom edge, a layer whose content grows (a longer month) grows away from the field.
-  if (box.top - size.height >= MARGIN) return { bottom: box.viewHeight - box.top, left, width: box.width };
-  const lowest = Math.max(MARGIN, box.viewHeight - MARGIN - size.height);
-  const fitsTall = size.height <= box.viewHeight - 2 * MARGIN;
-  const besideTop = Math.min(Math.max(MARGIN, box.top), lowest);
-  const roomLeft = box.left - MARGIN;
-  const roomRight = box.viewWidth - (box.left + box.width) - MARGIN;
-  if (fitsTall && roomRight >= size.width + MARGIN) return { top: besideTop, left: box.left + box.width + MARGIN, width: box.width };
-  if (fitsTall && roomLeft >= size.width + MARGIN) return { top: besideTop, left: box.left - MARGIN - size.width, width: box.width };
-  if (canShorten) return { top: lowest, left, width: box.width, shorten: true };
-  return { top: lowest, left, width: box.width };
+  if (box.top - height >= MARGIN) near.push(...lefts.map((left) => spot(box.top - height, left, true)));
+  const clearNear = near.find((s) => s.covers === 0);
+  if (clearNear) return clearNear.position;
+  if (canShorten) return { top: lowest, left: lefts[0], width: box.width, shorten: true };
+
+  const beside: Spot[] = [];
+  if (height <= box.viewHeight - 2 * MARGIN) {
+    const level = Math.min(Math.max(MARGIN, box.top), lowest);
+    // Level with the field, else just above or below each box to keep clear, the nearest first.
+    const tops = [level, ...keepClear.flatMap((clear) => [clear.top - MARGIN - height, clear.bottom + MARGIN])]
+      .map((top) => Math.min(Math.max(MARGIN, top), lowest))
+      .sort((a, b) => Math.abs(a - level) - Math.abs(b - level));
+    const sides: number[] = [];
+    if (box.viewWidth - (box.left + box.width) - MARGIN >= width + MARGIN) sides.push(box.left + box.width + MARGIN);
+    if (box.left - MARGIN >= width + MARGIN) sides.push(box.left - MARGIN - width);
+    for (const top of tops) beside.push(...sides.map((left) => spot(top, left)));
+  }
+  const spots = [...near, ...beside];
+  if (spots.length > 0) return spots.reduce((best, s) => (s.covers < best.covers ? s : best)).position;
+  return { top: lowest, left: lefts[0], width: box.width };
+}
+
+export interface LayerOptions {
+  canShorten?: boolean;
+  /** What the layer is to leave in sight, measured with its anchor; one function for as long as the layer is open. */
+  keepClear?: () => ClearBox[];
 }
 
 /**
- * Keeps a pop-up layer beside its anchor while open: the anchor is measured on opening, on every
- * scroll anywhere in the document and on every change of the window's size; the layer once it is
- * first drawn, and again only when `contentKey` changes (content of another height). A press
- * outside anchor and layer closes it.
+ * Keeps a pop-up layer beside its anchor while open: the anchor (and what the layer keeps clear)
+ * is measured on opening, on every scroll anywhere in the document and on every change of the
+ * window's size; the layer once it is first drawn, and again, with the anchor, only when
+ * `contentKey` changes (content of another height, a line shown under the field). A press outside
+ * anchor and layer closes it.
  */
 export function useAnchoredLayer(
   open: boolean,
@@ -72,9 +115,9 @@ export function useAnchoredLayer(
   layer: RefObject<HTMLElement | null>,
   close: () => void,
   contentKey?: unknown,
-  { canShorten = false }: PlaceOptions = {},
+  { canShorten = false, keepClear }: LayerOptions = {},
 ): AnchorPosition | null {
-  const [box, setBox] = useState<AnchorBox | null>(null);
+  const [box, setBox] = useState<{ anchor: AnchorBox; clear: ClearBox[] } | null>(null);
   const [size, setSize] = useState<LayerSize | null>(null);
   // Once shorter, the layer stays so until it closes, so that it never flips between its looks.
   const [short, setShort] = useState(false);
@@ -83,8 +126,11 @@ export function useAnchoredLayer(
     const rect = anchor.current?.getBoundingClientRect();
     if (!rect) return;
     const view = document.documentElement;
-    setBox({ top: rect.top, bottom: rect.bottom, left: rect.left, width: rect.width, viewWidth: view.clientWidth, viewHeight: view.clientHeight });
-  }, [anchor]);
+    setBox({
+      anchor: { top: rect.top, bottom: rect.bottom, left: rect.left, width: rect.width, viewWidth: view.clientWidth, viewHeight: view.clientHeight },
+      clear: keepClear?.() ?? [],
+    });
+  }, [anchor, keepClear]);
 
   useEffect(() => {
     if (!open) {
@@ -115,9 +161,13 @@ export function useAnchoredLayer(
     const element = layer.current;
     if (!open || !drawn || !element) return;
     setSize({ width: element.offsetWidth, height: element.offsetHeight });
-  }, [open, drawn, layer, contentKey, short]);
+    measure();
+  }, [open, drawn, layer, contentKey, short, measure]);
 
-  const placed = useMemo(() => (box ? placeLayer(box, size, { canShorten: canShorten && !short }) : null), [box, size, canShorten, short]);
+  const placed = useMemo(
+    () => (box ? placeLayer(box.anchor, size, { canShorten: canShorten && !short, keepClear: box.clear }) : null),
+    [box, size, canShorten, short],
+  );
   // Still before the paint: the shorter look is measured and placed before it is seen.
   const shorten = placed?.shorten === true;
   useLayoutEffect(() => {
