@@ -137,7 +137,7 @@ export default function EmployeePage({ onBack, onNavigateToSalary }: EmployeePag
       <p title={e.full_name} className="w-full truncate font-bold text-gray-900 dark:text-white">
         {e.full_name}
       </p>
-      {e.position && <p className="text-sm text-gray-500 dark:text-gray-400">{e.position}</p>}
+      {e.position && <p className="max-w-full text-sm text-gray-500 dark:text-gray-400">{e.position}</p>}
       {hasSalary(e) && <p className="text-xs text-green-600 dark:text-green-400">{`${formatNumber(e.base_salary as number)} افغانی`}</p>}
       <div className="mt-auto pt-2">{actions(e)}</div>
     </div>
