@@ -123,7 +123,7 @@ export default function DataTable<T extends { id: number | string }>({
                     {columns.map((column) => (
                       <td key={column.key} className={`${sides} py-4 text-sm ${column.wraps ? '' : 'whitespace-nowrap'} ${shown(column)}`}>
                         {column.wraps ? (
-                          <span className={`block ${wrapsInColumn}`}>{content(column, row)}</span>
+                          <div className={wrapsInColumn}>{content(column, row)}</div>
                         ) : (
                           content(column, row)
                         )}
