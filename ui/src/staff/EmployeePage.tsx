@@ -36,7 +36,7 @@ const columns: DataTableColumn<Employee>[] = [
   { key: 'phone', label: 'شماره تماس', sortable: true, render: (e) => <span dir="ltr">{e.phone}</span> },
   { key: 'position', label: 'سمت/موقعیت', sortable: true, wraps: true },
   // Below 1280 px the e-mail gives way, as in the parties' lists, so that the name keeps its room.
-  { key: 'email', label: 'ایمیل', sortable: true, minor: 'xl' },
+  { key: 'email', label: 'ایمیل', sortable: true, minor: 'xl', render: (e) => (e.email ? <NameText text={e.email} ltr className="text-right" /> : '') },
   {
     key: 'base_salary',
     label: 'حقوق پایه',

@@ -182,7 +182,7 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
       ),
     },
     // Below 1280 px the e-mail gives way, so that the three totals stand whole beside the actions.
-    { key: 'email', label: 'ایمیل', minor: 'xl', render: (p) => (p.email ? <Ltr>{p.email}</Ltr> : '-') },
+    { key: 'email', label: 'ایمیل', minor: 'xl', render: (p) => (p.email ? <NameText text={p.email} ltr className="text-right" /> : '-') },
     { key: 'docs_total', label: t.docsTotal, render: (p) => <Amount value={figures(p).total} unit="افغانی" /> },
     { key: 'paid_total', label: 'مجموع پرداخت شده', render: (p) => <Amount value={figures(p).paid} unit="افغانی" className="text-green-600 dark:text-green-400" /> },
     {
