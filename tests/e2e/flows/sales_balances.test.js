@@ -90,7 +90,7 @@ describe('customer balances', () => {
     for (const sale of standing) await assertStanding(sale);
     assert.equal((await rowsOf(14)).length, 0, 'a sale without payments has no row');
     // The sale's date reads as the payment dates do, in the Solar Hijri form.
-    const [line] = await (await rowsOf(11))[0].findElements(By.xpath('./td[1]/div/div[1]'));
+    const [line] = await (await rowsOf(11))[0].findElements(By.xpath('./td[1]/div/div/div[1]'));
     assert.equal((await line.getText()).trim(), 'فروش #11 - کریم - 1403/12/11');
     await app.screenshot('balances', await app.footer());
   });

@@ -1,6 +1,8 @@
 // The screens as a new shop owner meets them in a window 1024 px wide: every list keeps its
-// row actions in reach, a number field keeps what is typed, signed figures and "@name" read
-// left to right inside the right-to-left page, and the dark theme reaches a dialog's text.
+// row actions in reach and its cells whole beside long names and nine-digit amounts, a name of
+// one long word keeps to its card, a number field keeps what is typed, signed figures and
+// "@name" read left to right inside the right-to-left page, and the dark theme reaches a
+// dialog's text.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { By, Key, Select, until } from 'selenium-webdriver';
@@ -10,6 +12,9 @@ import { seed } from '../lib/bridge.js';
 const owner = { username: 'shopowner', email: 'owner@example.com', password: 'owner-pass-1' };
 const longName = 'شرکت تجارتی و خدماتی برادران احمدزی و شرکا';
 const longProduct = 'روغن زیتون خالص فرابکر وارداتی اسپانیا در بسته بندی شیشه ای یک لیتری';
+// A name of one word of 40 letters, and an expense type of 80 letters.
+const oneWord = 'شرکتتجارتیوخدماتیبرادراناحمدزیوشرکایکابل';
+const longType = 'مصارف ترانسپورت و کرایه موترهای باربری برای انتقال اجناس از گمرکات به گدام مرکزی';
 const FORM = "//div[@role='dialog'][.//h2[normalize-space(.)='ثبت فروش جدید']]";
 const DETAIL = "//div[@role='dialog'][.//h2[normalize-space(.)='جزئیات فروش']]";
 
@@ -20,6 +25,7 @@ const lists = [
   { card: 'تمویل کننده ها', row: 'کریم احمدی' },
   { card: 'مدیریت اجناس', row: 'چای سبز' },
   { card: 'مدیریت فروشات', row: '#1' },
+  { card: 'مدیریت مصارف', row: 'BILL-0001' },
 ];
 
 // Each row's buttons that are not inside the window or not on top where they are drawn, as
@@ -65,6 +71,22 @@ const NOT_WHOLE = `const scroller = document.querySelector('.table-scroll');
     }
   }
   return { cells: scroller.querySelectorAll('td').length, faults, width: scroller.scrollWidth, box: scroller.clientWidth };`;
+
+// The cards of a dialog (its label in a small text first) whose text runs past their own edges, as
+// "label: text".
+const CARDS_OVERRUN = `const [dialog, labels] = arguments;
+  const out = [];
+  for (const label of labels) {
+    const card = [...dialog.querySelectorAll('.rounded-2xl')].find((box) => box.firstElementChild?.textContent.trim() === label);
+    if (!card) { out.push(label + ': no card'); continue; }
+    const box = card.getBoundingClientRect();
+    const range = document.createRange();
+    range.selectNodeContents(card);
+    for (const r of range.getClientRects()) {
+      if (r.left < box.left - 0.5 || r.right > box.right + 0.5) { out.push(label + ': ' + card.textContent.trim()); break; }
+    }
+  }
+  return out;`;
 
 // The characters of an element's text as drawn, left to right, keeping only `kept`.
 const DRAWN = `const [element, kept] = arguments;
@@ -145,6 +167,16 @@ describe('screens', () => {
       ["INSERT INTO sales (id, customer_id, date, currency_id, exchange_rate, total_amount, base_amount, paid_amount) VALUES (2, 2, '2026-01-15', 1, 1, 1050000, 1050000, 50000)"],
       ['INSERT INTO sale_items (sale_id, product_id, unit_id, per_price, amount, total, purchase_item_id) VALUES (2, 3, 1, 1250, 840, 1050000, 3)'],
       ["INSERT INTO sale_payments (sale_id, currency_id, exchange_rate, amount, base_amount, date) VALUES (2, 1, 1, 50000, 50000, '2026-01-15')"],
+      // A customer and a supplier named in one long word with nine-digit figures: 223,456,789 of
+      // which 123,456,789 is paid, 100,000,000 left; and an expense of 123,456,789 of a long type.
+      [`INSERT INTO customers (id, full_name, phone, address) VALUES (3, '${oneWord}', '0700111222', 'کابل')`],
+      [`INSERT INTO suppliers (id, full_name, phone, address) VALUES (3, '${oneWord}', '0799111222', 'هرات')`],
+      ["INSERT INTO purchases (id, supplier_id, date, batch_number, currency_id, total_amount) VALUES (3, 3, '2026-01-16', 'BATCH-000003', 1, 223456789)"],
+      ["INSERT INTO purchase_payments (purchase_id, amount, currency, rate, total, date) VALUES (3, 123456789, 'افغانی', 1, 123456789, '2026-01-16')"],
+      ["INSERT INTO sales (id, customer_id, date, currency_id, exchange_rate, total_amount, base_amount, paid_amount) VALUES (3, 3, '2026-01-16', 1, 1, 223456789, 223456789, 123456789)"],
+      ["INSERT INTO sale_payments (sale_id, currency_id, exchange_rate, amount, base_amount, date) VALUES (3, 1, 1, 123456789, 123456789, '2026-01-16')"],
+      [`INSERT INTO expense_types (id, name) VALUES (1, '${longType}')`],
+      ["INSERT INTO expenses (expense_type_id, amount, currency, rate, total, date, bill_no, description) VALUES (1, 123456789, 'افغانی', 1, 123456789, '2026-01-16', 'BILL-0001', 'کرایه')"],
     ]);
   });
   after(async () => {
@@ -172,8 +204,8 @@ describe('screens', () => {
         await app.screenshot(`list-${n + 1}-${size.width}`, null, { top: false });
         assert.ok(rows > 0, `${where}: no row with actions`);
         assert.deepEqual(out, [], `${where}: actions out of reach`);
-        // Before any sideways scroll, with a long name and seven-digit totals: the remaining
-        // totals keep their currency beside the actions, and no list scrolls for a few pixels.
+        // Before any sideways scroll, with long names, a long expense type and nine-digit totals:
+        // every cell stands clear of the actions, and no list scrolls for a few pixels.
         const whole = await app.run(NOT_WHOLE);
         assert.ok(whole.cells > 0, `${where}: no cells`);
         assert.deepEqual(whole.faults, [], `${where}: cut or covered`);
@@ -217,6 +249,28 @@ describe('screens', () => {
       await app.screenshot(`purchase-details-${batch}`, null, { top: false });
       assert.equal(overflow, 0, `${batch}: wider than the dialog`);
       assert.deepEqual(broken.filter((text) => !wraps.includes(text)), [], `${batch}: on two lines`);
+      await app.press('بستن');
+      await backToDashboard();
+    }
+  });
+
+  // The party's card beside the date card: a name of one long word breaks inside it.
+  const partyCards = [
+    { card: 'مدیریت فروشات', row: '#3', title: 'جزئیات فروش', party: 'مشتری' },
+    { card: 'مدیریت خریداری', row: 'BATCH-000003', title: 'جزئیات خریداری', party: 'تمویل کننده' },
+  ];
+  test('at 1024 px a one-word name of 40 letters keeps to its card in the sale and purchase details', async () => {
+    for (const { card, row, title, party } of partyCards) {
+      await openDashboardCard(app, card);
+      const line = await app.visible(By.xpath(`//tr[td[normalize-space(.)='${row}']]`), `the row of ${row}`);
+      await (await line.findElement(By.css("button[title='مشاهده']"))).click();
+      const heading = await app.visible(By.xpath(`//h2[normalize-space(.)='${title}']`), title);
+      const dialog = await heading.findElement(By.xpath("ancestor::div[contains(@class, 'rounded-3xl')][1]"));
+      await app.settled(dialog);
+      await app.visible(By.xpath(`//p[normalize-space(.)='${party}']/following-sibling::*[normalize-space(.)='${oneWord}']`), `${oneWord} as ${party}`);
+      await app.screenshot(`party-card-${row}`, null, { top: false });
+      assert.deepEqual(await app.run(CARDS_OVERRUN, dialog, [party, 'تاریخ']), [], `${title}: a card overrun`);
+      assert.equal(await app.run('return arguments[0].scrollWidth - arguments[0].clientWidth;', dialog), 0, `${title}: wider than the window`);
       await app.press('بستن');
       await backToDashboard();
     }

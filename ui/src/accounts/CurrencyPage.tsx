@@ -106,7 +106,7 @@ export default function CurrencyPage({ onBack }: { onBack: () => void }) {
                   <span className="flex h-12 w-12 items-center justify-center rounded-2xl bg-gradient-to-br from-amber-500 to-orange-500 text-white">
                     <Coins size={24} />
                   </span>
-                  <h3 className="text-xl font-bold text-gray-900 dark:text-white">{c.name}</h3>
+                  <h3 className="min-w-0 text-xl font-bold text-gray-900 dark:text-white">{c.name}</h3>
                   {c.base && (
                     <span className="rounded-full bg-green-100 px-3 py-1 text-xs font-semibold text-green-700 dark:bg-green-900/40 dark:text-green-300">
                       ارز پایه

@@ -38,6 +38,8 @@ import {
 } from './expenseForm';
 import ActiveAccountSelect from '../kit/components/ActiveAccountSelect';
 import { useCrudPage } from '../kit/useCrudPage';
+import NameText from '../kit/components/NameText';
+import { Amount } from '../kit/components/Ltr';
 
 interface ExpensePageProps {
   onBack: () => void;
@@ -178,16 +180,12 @@ export default function ExpensePage({ onBack }: ExpensePageProps) {
   const typeLabel = (id: number) => types.find((t) => t.id === id)?.name ?? 'نامشخص';
 
   const columns: DataTableColumn<Expense>[] = [
-    { key: 'expense_type_id', label: 'نوع مصارف', render: (e) => <span className="font-medium">{typeLabel(e.expense_type_id)}</span> },
+    { key: 'expense_type_id', label: 'نوع مصارف', render: (e) => <NameText text={typeLabel(e.expense_type_id)} className="font-medium" /> },
     {
       key: 'amount',
       label: 'مقدار',
       sortable: true,
-      render: (e) => (
-        <span className="font-bold text-red-600 dark:text-red-400">
-          {formatNumber(e.amount)} <span className="text-xs font-normal opacity-70">{e.currency}</span>
-        </span>
-      ),
+      render: (e) => <Amount value={e.amount} unit={e.currency} unitClassName="text-xs font-normal opacity-70" className="font-bold text-red-600 dark:text-red-400" />,
     },
     { key: 'rate', label: 'نرخ', sortable: true, render: (e) => String(e.rate) },
     { key: 'total', label: 'مجموع', sortable: true, render: (e) => <span className="font-bold">{formatNumber(e.total)}</span> },

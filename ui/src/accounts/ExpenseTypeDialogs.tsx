@@ -4,6 +4,7 @@ import { Edit, Plus, Trash2 } from 'lucide-react';
 import type { ExpenseType } from '../commands/expenses';
 import { CancelButton, TextField } from '../kit/formParts';
 import { FormDialog } from '../kit/pageParts';
+import NameText from '../kit/components/NameText';
 
 const backdrop = 'fixed inset-0 z-50 flex items-center justify-center bg-black/50 p-4 backdrop-blur-sm';
 
@@ -42,8 +43,8 @@ export function ExpenseTypeList({ types, onAdd, onEdit, onDelete, onClose }: Typ
           <div className="grid grid-cols-1 gap-3 md:grid-cols-2">
             {types.map((t) => (
               <div key={t.id} className="flex items-center justify-between gap-2 rounded-2xl border border-gray-200 p-4 dark:border-gray-700">
-                <span className="font-semibold text-gray-900 dark:text-white">{t.name}</span>
-                <div className="flex gap-2">
+                <NameText text={t.name} className="font-semibold text-gray-900 dark:text-white" />
+                <div className="flex shrink-0 gap-2">
                   <button type="button" onClick={() => onEdit(t)} className="flex items-center gap-1 rounded-lg bg-blue-500 px-3 py-1.5 text-sm text-white hover:bg-blue-600">
                     <Edit size={14} />
                     ویرایش

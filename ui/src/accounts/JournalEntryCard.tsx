@@ -42,7 +42,11 @@ export default function JournalEntryCard({ entry, onView, onEdit, onCopy, getEnt
             <BalanceMark debits={totals?.debits ?? 0} credits={totals?.credits ?? 0} t={t} />
           </div>
           <p className="text-sm text-gray-500 dark:text-gray-400">{formatPersianDate(entry.entry_date)}</p>
-          {entry.description && <p className="mt-1 line-clamp-2 text-gray-700 dark:text-gray-300">{entry.description}</p>}
+          {entry.description && (
+            <p title={entry.description} className="mt-1 line-clamp-2 text-gray-700 dark:text-gray-300">
+              {entry.description}
+            </p>
+          )}
           {totals ? (
             <div className="mt-2 flex flex-wrap gap-4 text-sm">
               <span className="text-green-700 dark:text-green-400">

@@ -5,6 +5,7 @@ import { formatNumber } from '../kit/format';
 import { amountCell, BalanceMark } from './JournalBits';
 import { lineTotals } from './journalList';
 import type { JournalTexts } from './journalTexts';
+import NameText from '../kit/components/NameText';
 
 interface JournalEntryViewProps {
   entry: JournalEntry;
@@ -81,13 +82,17 @@ export default function JournalEntryView({ entry, lines, getAccountName, getCurr
             <tbody className="text-gray-800 dark:text-gray-200">
               {lines.map((l) => (
                 <tr key={l.id} className="border-t border-gray-100 dark:border-gray-700">
-                  <td className={cell}>{getAccountName(l.account_id)}</td>
+                  <td className={cell}>
+                    <NameText text={getAccountName(l.account_id)} />
+                  </td>
                   <td className={cell}>{getCurrencyName(l.currency_id)}</td>
                   <td className={cell}>{amountCell(l.debit_amount)}</td>
                   <td className={cell}>{amountCell(l.credit_amount)}</td>
                   <td className={cell}>{l.exchange_rate}</td>
                   <td className={cell}>{formatNumber(l.base_amount)}</td>
-                  <td className={cell}>{l.description || '-'}</td>
+                  <td className={cell}>
+                    <NameText text={l.description || '-'} />
+                  </td>
                 </tr>
               ))}
             </tbody>

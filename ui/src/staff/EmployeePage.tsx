@@ -36,7 +36,7 @@ const columns: DataTableColumn<Employee>[] = [
   { key: 'phone', label: 'شماره تماس', sortable: true, render: (e) => <span dir="ltr">{e.phone}</span> },
   { key: 'position', label: 'سمت/موقعیت', sortable: true, wraps: true },
   // Below 1280 px the e-mail gives way, as in the parties' lists, so that the name keeps its room.
-  { key: 'email', label: 'ایمیل', sortable: true, minor: 'xl' },
+  { key: 'email', label: 'ایمیل', sortable: true, minor: 'xl', render: (e) => (e.email ? <NameText text={e.email} ltr className="text-right" /> : '') },
   {
     key: 'base_salary',
     label: 'حقوق پایه',
@@ -137,7 +137,7 @@ export default function EmployeePage({ onBack, onNavigateToSalary }: EmployeePag
       <p title={e.full_name} className="w-full truncate font-bold text-gray-900 dark:text-white">
         {e.full_name}
       </p>
-      {e.position && <p className="text-sm text-gray-500 dark:text-gray-400">{e.position}</p>}
+      {e.position && <p className="max-w-full text-sm text-gray-500 dark:text-gray-400">{e.position}</p>}
       {hasSalary(e) && <p className="text-xs text-green-600 dark:text-green-400">{`${formatNumber(e.base_salary as number)} افغانی`}</p>}
       <div className="mt-auto pt-2">{actions(e)}</div>
     </div>

@@ -5,6 +5,7 @@ import { createDiscountCode, deleteDiscountCode, getDiscountCodes, updateDiscoun
 import { inputClass } from '../kit/formParts';
 import { runAction } from '../kit/runAction';
 import { numberOr0 } from '../kit/numberText';
+import NameText from '../kit/components/NameText';
 
 export interface CodeForm {
   code: string;
@@ -176,7 +177,9 @@ export default function DiscountCodeManager({ codes, setCodes, form, setForm, bu
               <tbody>
                 {codes.map((c) => (
                   <tr key={c.id} data-code={c.code} className="border-b dark:border-gray-700">
-                    <td className="p-2 font-mono">{c.code}</td>
+                    <td className="p-2 font-mono">
+                      <NameText text={c.code} ltr className="text-right" />
+                    </td>
                     <td className="p-2">{c.type === 'percent' ? 'درصد' : 'مبلغ ثابت'}</td>
                     <td className="p-2">{c.type === 'percent' ? `${c.value}%` : c.value.toLocaleString('en-US')}</td>
                     <td className="p-2">{c.min_purchase.toLocaleString('en-US')}</td>

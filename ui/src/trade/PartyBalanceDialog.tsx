@@ -42,7 +42,7 @@ export default function PartyBalanceDialog({ kind, balance, totals, loading, onA
   return (
     <Modal onClose={onClose} width="max-w-4xl">
       <div className="mb-6 flex items-start justify-between gap-4">
-        <div>
+        <div className="min-w-0">
           <h2 className="text-2xl font-bold text-gray-900 dark:text-white">{`بیلانس - ${party.full_name}`}</h2>
           {kind.showPhoneInBalance && party.phone && <p className="text-sm text-gray-600 dark:text-gray-300">{`شماره تماس: ${party.phone}`}</p>}
           <p className="text-sm text-gray-500 dark:text-gray-400">{t.balanceSubtitle}</p>
@@ -71,7 +71,7 @@ export default function PartyBalanceDialog({ kind, balance, totals, loading, onA
             return (
               <div key={doc.id} data-doc={doc.id} className="rounded-2xl border border-gray-200 p-4 dark:border-gray-700">
                 <div className="flex flex-wrap items-center justify-between gap-2">
-                  <p className="font-bold text-gray-900 dark:text-white">{kind.docHeading(doc, party.full_name)}</p>
+                  <p className="min-w-0 font-bold text-gray-900 dark:text-white">{kind.docHeading(doc, party.full_name)}</p>
                   <button
                     type="button"
                     disabled={loading}
@@ -101,7 +101,7 @@ export default function PartyBalanceDialog({ kind, balance, totals, loading, onA
                     <ul className="space-y-1">
                       {list.map((p) => (
                         <li key={p.id} data-payment={p.id} className="flex items-center justify-between rounded-xl bg-gray-50 px-3 py-2 text-sm dark:bg-gray-700">
-                          <span>
+                          <span className="min-w-0">
                             <span className="block" dir="rtl">
                               {p.line}
                             </span>

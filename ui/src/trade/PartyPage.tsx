@@ -13,7 +13,7 @@ import { faDate } from '../kit/faDate';
 import { readViewMode, writeViewMode, type ViewMode } from '../kit/pagination';
 import { runAction } from '../kit/runAction';
 import { DeleteConfirm, SearchBox } from '../kit/pageParts';
-import { afghani, FormModal, LetterTile, RowButtons } from './catalogueParts';
+import { FormModal, LetterTile, RowButtons } from './catalogueParts';
 import { usePagedQuery } from '../kit/usePagedQuery';
 import { ensureDatabase } from '../kit/tableSetup';
 import { listPaidOf, type Doc, type PartyKind, type Payment } from './partyKinds';
@@ -182,9 +182,9 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
       ),
     },
     // Below 1280 px the e-mail gives way, so that the three totals stand whole beside the actions.
-    { key: 'email', label: 'ایمیل', minor: 'xl', render: (p) => (p.email ? <Ltr>{p.email}</Ltr> : '-') },
-    { key: 'docs_total', label: t.docsTotal, render: (p) => afghani(figures(p).total) },
-    { key: 'paid_total', label: 'مجموع پرداخت شده', render: (p) => <span className="text-green-600 dark:text-green-400">{afghani(figures(p).paid)}</span> },
+    { key: 'email', label: 'ایمیل', minor: 'xl', render: (p) => (p.email ? <NameText text={p.email} ltr className="text-right" /> : '-') },
+    { key: 'docs_total', label: t.docsTotal, render: (p) => <Amount value={figures(p).total} unit="افغانی" /> },
+    { key: 'paid_total', label: 'مجموع پرداخت شده', render: (p) => <Amount value={figures(p).paid} unit="افغانی" className="text-green-600 dark:text-green-400" /> },
     {
       key: 'remaining_total',
       label: 'مجموع باقیمانده',
@@ -215,7 +215,9 @@ export default function PartyPage({ kind, onBack, onNavigateToBalancePage, onNav
       <p dir="ltr" className="text-sm text-gray-600 dark:text-gray-300">
         {p.phone}
       </p>
-      <p className="w-full truncate text-xs text-gray-500 dark:text-gray-400">{p.address}</p>
+      <p title={p.address} className="w-full truncate text-xs text-gray-500 dark:text-gray-400">
+        {p.address}
+      </p>
       {totals.has(p.id) && (
         <p className={`text-sm font-bold ${remainingClass(figures(p).remaining)}`}>
           باقیمانده: <Amount value={figures(p).remaining} unit="افغانی" />

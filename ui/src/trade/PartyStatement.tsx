@@ -159,11 +159,11 @@ export default function PartyStatement({ kind, partyId, onBack }: PartyStatement
       <style>{printCss}</style>
       <div className="statement-screen mx-auto w-full max-w-6xl flex-1 space-y-6">
         <div className="flex items-center justify-between gap-4">
-          <div className="flex items-center gap-4">
+          <div className="flex min-w-0 items-center gap-4">
             <button type="button" aria-label="بازگشت" title="بازگشت" onClick={onBack} className="rounded-2xl bg-white p-3 text-purple-700 shadow dark:bg-gray-800 dark:text-purple-300">
               <ArrowRight size={22} />
             </button>
-            <div>
+            <div className="min-w-0">
               <h1 className="text-2xl font-black text-gray-900 dark:text-white">{t.statementTitle}</h1>
               <p className="text-gray-600 dark:text-gray-300">{partner.full_name}</p>
             </div>
@@ -178,7 +178,7 @@ export default function PartyStatement({ kind, partyId, onBack }: PartyStatement
           <span className={`flex h-16 w-16 items-center justify-center rounded-full bg-gradient-to-br text-2xl font-bold text-white ${kind.statementAvatar}`}>
             {partner.full_name.charAt(0)}
           </span>
-          <div>
+          <div className="min-w-0">
             <p className="text-xl font-bold text-gray-900 dark:text-white">{partner.full_name}</p>
             {partner.phone && (
               <p dir="ltr" className="text-right text-gray-600 dark:text-gray-300">

@@ -185,7 +185,11 @@ export default function ProductPage({ onBack }: { onBack: () => void }) {
       <p title={p.name} className="w-full truncate font-bold text-gray-900 dark:text-white">
         {p.name}
       </p>
-      {p.description && <p className="line-clamp-2 text-xs text-gray-500 dark:text-gray-400">{p.description}</p>}
+      {p.description && (
+        <p title={p.description} className="line-clamp-2 text-xs text-gray-500 dark:text-gray-400">
+          {p.description}
+        </p>
+      )}
       {p.price !== null && <p className="text-sm text-green-700 dark:text-green-300">{`${formatNumber(p.price)} ${currencyName(p.currency_id) ?? ''}`.trim()}</p>}
       {p.stock_quantity !== null && <p className="text-xs text-gray-600 dark:text-gray-300">{`${formatNumber(p.stock_quantity)} ${p.unit ?? ''}`.trim()}</p>}
       {p.bar_code && <p className="font-mono text-xs text-gray-500">{`🏷️ ${p.bar_code}`}</p>}

@@ -24,7 +24,7 @@ export default function PurchaseDialogFrame({ title, subtitle, width = 'max-w-4x
         className={`max-h-[90vh] w-full overflow-y-auto rounded-3xl bg-white p-8 shadow-2xl dark:bg-gray-800 dark:text-gray-100 ${width}`}
       >
         <div className="mb-6 flex items-start justify-between gap-4">
-          <div>
+          <div className="min-w-0">
             <h2 className="text-2xl font-bold text-gray-900 dark:text-white">{title}</h2>
             {subtitle && <p className="mt-1 text-sm text-gray-500 dark:text-gray-400">{subtitle}</p>}
           </div>

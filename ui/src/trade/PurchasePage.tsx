@@ -36,7 +36,7 @@ import PurchaseDetailDialog, { type SelectedPurchase } from './PurchaseDetailDia
 import PurchaseFormDialog from './PurchaseFormDialog';
 import PurchaseInvoice from './PurchaseInvoice';
 import PurchasePaymentDialog from './PurchasePaymentDialog';
-import { afghani, nameById, paidOf, paymentsOfEach, remainingOf, type PaymentsByPurchase } from './purchaseFigures';
+import { nameById, paidOf, paymentsOfEach, remainingOf, type PaymentsByPurchase } from './purchaseFigures';
 import {
   checkPurchaseForm,
   emptyPaymentForm,
@@ -296,8 +296,8 @@ export default function PurchasePage({ onBack }: PurchasePageProps) {
     },
     { key: 'batch_number', label: 'شماره بچ', render: (p) => <Ltr className="font-mono">{p.batch_number || '-'}</Ltr> },
     { key: 'date', label: 'تاریخ', sortable: true, render: (p) => formatPersianDate(p.date) },
-    { key: 'total_amount', label: 'مبلغ کل', sortable: true, render: (p) => <span className="whitespace-nowrap">{afghani(p.total_amount)}</span> },
-    { key: 'paid', label: 'پرداخت شده', render: (p) => <span className="text-green-600 dark:text-green-400">{afghani(paidOf(paymentsBy[p.id]))}</span> },
+    { key: 'total_amount', label: 'مبلغ کل', sortable: true, render: (p) => <Amount value={p.total_amount} unit="افغانی" /> },
+    { key: 'paid', label: 'پرداخت شده', render: (p) => <Amount value={paidOf(paymentsBy[p.id])} unit="افغانی" className="text-green-600 dark:text-green-400" /> },
     {
       key: 'remaining',
       label: 'باقیمانده',
@@ -344,7 +344,7 @@ export default function PurchasePage({ onBack }: PurchasePageProps) {
           <div className="rounded-3xl bg-white p-5 shadow dark:bg-gray-800">
             <p className="text-sm text-gray-500 dark:text-gray-400">ارزش کل</p>
             <p data-figure="value" className="text-2xl font-bold text-gray-900 dark:text-white">
-              {afghani(pageValue)}
+              <Amount value={pageValue} unit="افغانی" />
             </p>
           </div>
           <div className="rounded-3xl bg-white p-5 shadow dark:bg-gray-800">

@@ -17,6 +17,7 @@ import type { Party, Purchase, PurchasePayment } from '../commands/types';
 import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
 import Footer from '../kit/components/Footer';
 import PageHeader from '../kit/components/PageHeader';
+import { Amount } from '../kit/components/Ltr';
 import { formatPersianDate } from '../kit/dates';
 import { formatNumber } from '../kit/format';
 import { pageBackground } from '../kit/formParts';
@@ -127,7 +128,7 @@ export default function PurchasePaymentPage({ onBack }: PurchasePaymentPageProps
 
   const figure = (label: string, value: number, colour: string) => (
     <p className="text-xs text-gray-600 dark:text-gray-300">
-      {label} <span className={`font-bold ${colour}`}>{formatNumber(value)}</span> افغانی
+      {label} <span className={`whitespace-nowrap font-bold ${colour}`}>{formatNumber(value)}</span> افغانی
     </p>
   );
 
@@ -135,6 +136,7 @@ export default function PurchasePaymentPage({ onBack }: PurchasePaymentPageProps
     {
       key: 'purchase_id',
       label: 'خریداری',
+      wraps: true,
       render: (p) => {
         const purchase = purchases.find((x) => x.id === p.purchase_id);
         const paid = paidOf(paymentsBy[p.purchase_id]);
@@ -154,9 +156,13 @@ export default function PurchasePaymentPage({ onBack }: PurchasePaymentPageProps
       label: 'مقدار',
       sortable: true,
       render: (p) => (
-        <span className="font-bold text-red-600 dark:text-red-400">
-          {p.amount.toLocaleString()} <span className="text-xs font-normal opacity-70">{p.currency}</span>
-        </span>
+        <Amount
+          value={p.amount}
+          unit={p.currency}
+          format={(n) => n.toLocaleString()}
+          unitClassName="text-xs font-normal opacity-70"
+          className="font-bold text-red-600 dark:text-red-400"
+        />
       ),
     },
     { key: 'rate', label: 'نرخ', sortable: true, render: (p) => String(p.rate) },

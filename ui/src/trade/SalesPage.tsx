@@ -244,9 +244,7 @@ export default function SalesPage({ onBack, onOpenInvoice }: SalesPageProps) {
       sortable: true,
       render: (s) => (
         <div data-total>
-          <span className="font-bold">
-            {formatNumber(s.total_amount)} {currencyName(s)}
-          </span>
+          <Amount value={s.total_amount} unit={currencyName(s)} className="font-bold" />
           {s.base_amount !== s.total_amount && <div className="text-xs text-gray-500">({formatNumber(s.base_amount)} پایه)</div>}
         </div>
       ),
@@ -257,7 +255,7 @@ export default function SalesPage({ onBack, onOpenInvoice }: SalesPageProps) {
       sortable: true,
       render: (s) => (
         <span data-paid>
-          {formatNumber(s.paid_amount)} {currencyName(s)}
+          <Amount value={s.paid_amount} unit={currencyName(s)} />
         </span>
       ),
     },

@@ -11,12 +11,12 @@ import DataTable, { type DataTableColumn } from '../kit/components/DataTable';
 import DatePicker from '../kit/components/DatePicker';
 import Footer from '../kit/components/Footer';
 import { Field, inputClass } from '../kit/formParts';
-import { formatNumber } from '../kit/format';
 import { formatPersianDate, todayStoredDate } from '../kit/dates';
 import { runAction } from '../kit/runAction';
 import { DeleteConfirm, FormDialog, SearchBox } from '../kit/pageParts';
 import { usePagedQuery } from '../kit/usePagedQuery';
 import ActiveAccountSelect from '../kit/components/ActiveAccountSelect';
+import { Amount } from '../kit/components/Ltr';
 
 interface PaymentForm {
   saleId: string;
@@ -26,7 +26,6 @@ interface PaymentForm {
 }
 
 const emptyForm = (): PaymentForm => ({ saleId: '', accountId: '', amount: '', date: todayStoredDate() });
-const afghani = (value: number) => `${formatNumber(value)} افغانی`;
 
 /** What the loaded payments of a sale add up to, and what is left of its total. */
 export function saleBalance(sale: Sale, payments: SalePayment[] | undefined) {
@@ -128,6 +127,7 @@ export default function SalesPaymentPage({ onBack }: { onBack: () => void }) {
     {
       key: 'sale_id',
       label: 'فروش',
+      wraps: true,
       render: (p) => {
         const sale = saleOf(p.sale_id);
         const { paid, remaining } = sale ? saleBalance(sale, bySale[sale.id]) : { paid: 0, remaining: 0 };
@@ -138,10 +138,14 @@ export default function SalesPaymentPage({ onBack }: { onBack: () => void }) {
             </div>
             {sale && (
               <div className="mt-1 space-y-0.5 text-xs text-gray-600 dark:text-gray-400">
-                <div>مبلغ کل: {afghani(sale.total_amount)}</div>
-                <div>پرداخت شده: {afghani(paid)}</div>
+                <div>
+                  مبلغ کل: <Amount value={sale.total_amount} unit="افغانی" />
+                </div>
+                <div>
+                  پرداخت شده: <Amount value={paid} unit="افغانی" />
+                </div>
                 <div data-remaining className={remaining > 0 ? 'text-red-600 dark:text-red-400' : 'text-green-600 dark:text-green-400'}>
-                  باقیمانده: {afghani(remaining)}
+                  باقیمانده: <Amount value={remaining} unit="افغانی" />
                 </div>
               </div>
             )}
@@ -149,7 +153,7 @@ export default function SalesPaymentPage({ onBack }: { onBack: () => void }) {
         );
       },
     },
-    { key: 'amount', label: 'مقدار', sortable: true, render: (p) => <span className="font-bold text-green-600 dark:text-green-400">{afghani(p.amount)}</span> },
+    { key: 'amount', label: 'مقدار', sortable: true, render: (p) => <Amount value={p.amount} unit="افغانی" className="font-bold text-green-600 dark:text-green-400" /> },
     { key: 'date', label: 'تاریخ', sortable: true, render: (p) => formatPersianDate(p.date) },
   ];
 

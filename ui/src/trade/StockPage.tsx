@@ -8,6 +8,7 @@ import { pageBackground } from '../kit/formParts';
 import { runAction } from '../kit/runAction';
 import { formatPersianDate } from '../kit/dates';
 import { exportStockToExcel, stockColumns, type StockTotals } from './stockExport';
+import NameText from '../kit/components/NameText';
 
 type StockRow = StockByBatch & { id: number };
 
@@ -34,7 +35,7 @@ const ltr = (text: string, className = '') => (
 );
 
 const cells: Partial<Record<keyof StockByBatch, (r: StockByBatch) => React.ReactNode>> = {
-  product_name: (r) => <span className="font-bold">{r.product_name}</span>,
+  product_name: (r) => <NameText text={r.product_name} className="font-bold" />,
   batch_number: (r) => ltr(r.batch_number || '—', 'font-mono'),
   purchase_date: (r) => formatPersianDate(r.purchase_date),
   expiry_date: (r) => (r.expiry_date ? formatPersianDate(r.expiry_date) : '—'),
@@ -58,10 +59,18 @@ const cells: Partial<Record<keyof StockByBatch, (r: StockByBatch) => React.React
   margin_percent: (r) => ltr(`${one.format(r.margin_percent)}٪`),
 };
 
-// What a window narrower than 1536 px leaves out first: the figures the others are worked out from.
-const minor = new Set<keyof StockByBatch>(['amount', 'per_price', 'cost_price', 'potential_revenue_retail']);
+// What a window narrower than 1536 px leaves out first: the figures the others are worked out from;
+// narrower than 1280 px, the batch's purchase cost and retail price as well, so that the rest fits.
+const minor: Partial<Record<keyof StockByBatch, DataTableColumn<StockRow>['minor']>> = {
+  amount: true,
+  per_price: true,
+  cost_price: true,
+  potential_revenue_retail: true,
+  total_purchase_cost: 'xl',
+  retail_price: 'xl',
+};
 
-const columns: DataTableColumn<StockRow>[] = stockColumns.map(({ key, label }) => ({ key, label, render: cells[key], minor: minor.has(key) }));
+const columns: DataTableColumn<StockRow>[] = stockColumns.map(({ key, label }) => ({ key, label, render: cells[key], minor: minor[key] }));
 
 function TotalCard({ label, value, tone }: { label: string; value: number; tone: string }) {
   return (

@@ -217,7 +217,9 @@ export default function UnitPage({ onBack }: { onBack: () => void }) {
             {units.map((u) => (
               <div key={u.id} data-unit={u.name} className="flex flex-col gap-2 rounded-2xl bg-white p-5 shadow dark:bg-gray-800">
                 <div className="flex items-center justify-between gap-2">
-                  <p className="truncate text-lg font-bold text-gray-900 dark:text-white">{u.name}</p>
+                  <p title={u.name} className="truncate text-lg font-bold text-gray-900 dark:text-white">
+                    {u.name}
+                  </p>
                   {u.is_base && <span className="rounded-full bg-green-100 px-3 py-1 text-xs font-bold text-green-700 dark:bg-green-900/30 dark:text-green-300">پایه</span>}
                 </div>
                 <p className="text-sm text-gray-600 dark:text-gray-300">{u.group_name ?? '—'}</p>

@@ -27,7 +27,7 @@ import UsersDialog from './UsersDialog';
 import UsersDeleteConfirm from './UsersDeleteConfirm';
 import { pageBackground } from '../kit/formParts';
 import { useCrudPage } from '../kit/useCrudPage';
-import { Ltr } from '../kit/components/Ltr';
+import NameText from '../kit/components/NameText';
 
 interface UsersPageProps {
   onBack: () => void;
@@ -78,9 +78,9 @@ function UserCell({ user }: { user: AppUser }) {
         </span>
       )}
       <div>
-        <p className="font-bold">{user.full_name || user.username}</p>
+        <NameText text={user.full_name || user.username} className="font-bold" />
         <p className="text-xs text-gray-500 dark:text-gray-400">
-          <Ltr>@{user.username}</Ltr>
+          <NameText text={`@${user.username}`} ltr className="text-right" />
         </p>
       </div>
     </div>
@@ -95,8 +95,8 @@ const columns: DataTableColumn<AppUser>[] = [
     sortable: true,
     render: (u) => (
       <span dir="ltr" className="inline-flex items-center gap-2">
-        <Mail size={16} className="text-gray-400" />
-        {u.email}
+        <Mail size={16} className="shrink-0 text-gray-400" />
+        <NameText text={u.email} />
       </span>
     ),
   },

@@ -4,12 +4,21 @@ import { gregorianToPersian } from '../../kit/dates';
 import { usePrintedImage } from '../../kit/printedImage';
 import type { ReportData, ReportRow, ReportSection } from './reportTypes';
 import { reportTexts as t } from './reportTexts';
+import NameText from '../../kit/components/NameText';
 
 // A value is shown in an isolate of its own direction: a figure ("-42,530", "-596.6٪") reads
 // left to right with its sign in front, a name right to left.
 function cellText(row: ReportRow, key: string): string {
   const value = row[key];
   return value === null || value === undefined || value === '' ? '-' : String(value);
+}
+
+// A figure, a date or "-" stays whole; any other text (a name, a note) wraps in its column and
+// breaks a word longer than its line, so that the table keeps to the page.
+const figure = /^[-+]?[\d.,/%٪]*$/;
+
+function Cell({ text }: { text: string }) {
+  return <bdi>{figure.test(text) ? text : <NameText text={text} />}</bdi>;
 }
 
 const LOGO_BOX = 80;
@@ -75,7 +84,7 @@ function Section({ section }: { section: ReportSection }) {
                   <tr key={i} className="odd:bg-white even:bg-gray-50 dark:odd:bg-gray-900 dark:even:bg-gray-800/60">
                     {section.columns.map((column) => (
                       <td key={column.key} className="border border-gray-200 px-3 py-2 dark:border-gray-700">
-                        <bdi>{cellText(row, column.key)}</bdi>
+                        <Cell text={cellText(row, column.key)} />
                       </td>
                     ))}
                   </tr>

@@ -3,6 +3,7 @@ import { AnimatePresence, motion } from 'framer-motion';
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import Pagination, { type PaginationProps } from './Pagination';
 import Spinner from './Spinner';
+import { wrapsInColumn } from './NameText';
 import { listEntrance, listExit } from './listEntrance';
 import { nextSortOrder } from '../pagination';
 import './DataTable.css';
@@ -18,7 +19,7 @@ export interface DataTableColumn<T> {
    * from 1280 px with 'xl'.
    */
   minor?: boolean | 'xl';
-  /** Free text that may wrap; every other cell keeps its value on one line. */
+  /** Free text that wraps, and breaks a word longer than its line; every other cell keeps its value on one line. */
   wraps?: boolean;
 }
 
@@ -34,7 +35,8 @@ export interface DataTableProps<T extends { id: number | string }> extends Pagin
 
 // The table keeps 16 px from its box's edges (24 px from 1280 px wide); between columns 12 px at
 // each side, so that the columns fit a window 1024 px wide before the table needs to scroll (a
-// table with room to spare spreads that room over its columns all the same).
+// table with room to spare spreads that room over its columns all the same). A header wraps at
+// its spaces where its column is narrower than it.
 const sides = 'px-3 first:ps-4 last:pe-4 xl:first:ps-6 xl:last:pe-6';
 
 export default function DataTable<T extends { id: number | string }>({
@@ -49,6 +51,7 @@ export default function DataTable<T extends { id: number | string }>({
 }: DataTableProps<T>) {
   const span = columns.length + (actions ? 1 : 0);
   const cell = (value: unknown): ReactNode => (value === undefined || value === null ? '' : (value as ReactNode));
+  const content = (column: DataTableColumn<T>, row: T) => (column.render ? column.render(row) : cell((row as Record<string, unknown>)[column.key]));
   const shown = (column: DataTableColumn<T>) =>
     column.minor === 'xl' ? 'hidden xl:table-cell' : column.minor ? 'hidden 2xl:table-cell' : '';
   const scroller = useRef<HTMLDivElement>(null);
@@ -75,7 +78,7 @@ export default function DataTable<T extends { id: number | string }>({
                 <th
                   key={column.key}
                   onClick={column.sortable && onSort ? () => onSort(column.key, nextSortOrder(column.key, sortBy, sortOrder)) : undefined}
-                  className={`whitespace-nowrap ${sides} py-4 text-sm font-semibold text-gray-600 dark:text-gray-300 ${shown(column)} ${
+                  className={`${sides} py-4 text-sm font-semibold text-gray-600 dark:text-gray-300 ${shown(column)} ${
                     column.sortable ? 'cursor-pointer hover:bg-gray-100/60 dark:hover:bg-gray-700/60' : ''
                   } ${column.className ?? ''}`}
                 >
@@ -119,7 +122,11 @@ export default function DataTable<T extends { id: number | string }>({
                   >
                     {columns.map((column) => (
                       <td key={column.key} className={`${sides} py-4 text-sm ${column.wraps ? '' : 'whitespace-nowrap'} ${shown(column)}`}>
-                        {column.render ? column.render(row) : cell((row as Record<string, unknown>)[column.key])}
+                        {column.wraps ? (
+                          <div className={wrapsInColumn}>{content(column, row)}</div>
+                        ) : (
+                          content(column, row)
+                        )}
                       </td>
                     ))}
                     {actions && <td className={`table-actions ${sides} py-4 text-sm`}>{actions(row)}</td>}

@@ -18,18 +18,31 @@ interface AmountProps {
   value: number;
   /** The currency's name after the figure. */
   unit?: string;
+  /** Further style classes of the currency's name. */
+  unitClassName?: string;
   /** A "+" before a positive figure. */
   plus?: boolean;
   format?: (n: number) => string;
   className?: string;
 }
 
-/** An amount with its currency on one line, its sign on the left of its digits ("-130 افغانی"). */
-export function Amount({ value, unit, plus, format, className = '' }: AmountProps) {
+/**
+ * An amount with its currency, its sign on the left of its digits ("-130 افغانی"). Neither the
+ * figure nor the currency ever breaks; where the column is too narrow for both on one line, the
+ * currency stands under the figure.
+ */
+export function Amount({ value, unit, unitClassName = '', plus, format, className = '' }: AmountProps) {
   return (
-    <span className={`whitespace-nowrap ${className}`}>
-      <span dir="ltr">{formatSigned(value, { plus, format })}</span>
-      {unit ? ` ${unit}` : null}
+    <span className={`whitespace-normal ${className}`}>
+      <span dir="ltr" className="whitespace-nowrap">
+        {formatSigned(value, { plus, format })}
+      </span>
+      {unit ? (
+        <>
+          {' '}
+          <span className={`whitespace-nowrap ${unitClassName}`}>{unit}</span>
+        </>
+      ) : null}
     </span>
   );
 }
