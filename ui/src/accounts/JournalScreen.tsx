@@ -57,6 +57,10 @@ export default function JournalScreen({ onBack }: { onBack: () => void }) {
   const [viewMode, setViewMode] = useState<'card' | 'table'>('card');
   const [sort, setSort] = useState({ column: 'entry_date', order: 'desc' as 'asc' | 'desc' });
   const [filtersOpen, setFiltersOpen] = useState(false);
+  // A date filter holding a text that is no date filters nothing, yet it is there to be cleared;
+  // clearing starts both date fields afresh, such a text included.
+  const [refusing, setRefusing] = useState({ from: false, to: false });
+  const [clearings, setClearings] = useState(0);
   const [loading, setLoading] = useState(false);
   const [formOpen, setFormOpen] = useState(false);
   const [editingEntry, setEditingEntry] = useState<JournalEntry | null>(null);
@@ -236,7 +240,12 @@ export default function JournalScreen({ onBack }: { onBack: () => void }) {
     { key: 'reference_type', label: t.referenceType, render: (e) => (e.reference_type ? <ReferenceBadge label={referenceLabel(t, e.reference_type)} /> : '-') },
   ];
 
-  const filtered = filter.from !== '' || filter.to !== '' || filter.type !== 'all';
+  const filtered = filter.from !== '' || filter.to !== '' || filter.type !== 'all' || refusing.from || refusing.to;
+  const clearFilters = () => {
+    refilter({ from: '', to: '', type: 'all' });
+    setRefusing({ from: false, to: false });
+    setClearings((n) => n + 1);
+  };
   const last = Math.min(page * perPage, total);
   const stat = (label: string, value: number, icon: ReactNode, colour: string) => (
     <div className="flex items-center gap-4 rounded-3xl bg-white p-5 shadow-lg dark:bg-gray-800">
@@ -299,11 +308,23 @@ export default function JournalScreen({ onBack }: { onBack: () => void }) {
           <div className="mb-4 grid grid-cols-1 gap-4 rounded-3xl bg-white p-5 shadow-lg md:grid-cols-4 dark:bg-gray-800">
             <label className="text-sm text-gray-700 dark:text-gray-300">
               {t.fromDate}
-              <DatePicker value={filter.from} placeholder={t.fromDate} onChange={(from) => refilter({ from })} />
+              <DatePicker
+                key={`from-${clearings}`}
+                value={filter.from}
+                placeholder={t.fromDate}
+                onChange={(from) => refilter({ from })}
+                onRefusal={(from) => setRefusing((r) => ({ ...r, from }))}
+              />
             </label>
             <label className="text-sm text-gray-700 dark:text-gray-300">
               {t.toDate}
-              <DatePicker value={filter.to} placeholder={t.toDate} onChange={(to) => refilter({ to })} />
+              <DatePicker
+                key={`to-${clearings}`}
+                value={filter.to}
+                placeholder={t.toDate}
+                onChange={(to) => refilter({ to })}
+                onRefusal={(to) => setRefusing((r) => ({ ...r, to }))}
+              />
             </label>
             <label className="text-sm text-gray-700 dark:text-gray-300">
               {t.referenceType}
@@ -317,7 +338,7 @@ export default function JournalScreen({ onBack }: { onBack: () => void }) {
             {filtered && (
               <button
                 type="button"
-                onClick={() => refilter({ from: '', to: '', type: 'all' })}
+                onClick={clearFilters}
                 className="self-end rounded-xl bg-gray-100 px-4 py-3 text-sm font-semibold text-gray-700 hover:bg-gray-200 dark:bg-gray-700 dark:text-gray-200"
               >
                 {t.clearFilters}
